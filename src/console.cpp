@@ -1,0 +1,274 @@
+#include "console.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+bool write_all(Output &out, const char *bytes, std::size_t count)
+{
+    while (count > 0 && !out.failed) {
+        const ssize_t written = write(out.fd, bytes, count);
+        if (written > 0) {
+            bytes += written;
+            count -= static_cast<std::size_t>(written);
+        } else if (written < 0 && errno != EINTR) {
+            out.failed = true;
+        }
+    }
+    return !out.failed;
+}
+
+} // namespace
+
+bool flush(Output &out)
+{
+    const std::size_t count = out.length;
+    out.length = 0;
+    return write_all(out, out.buffer, count);
+}
+
+bool write_out(Output &out, std::string_view bytes)
+{
+    if (out.failed)
+        return false;
+    if (bytes.size() > sizeof out.buffer - out.length) {
+        if (!flush(out))
+            return false;
+        if (bytes.size() > sizeof out.buffer)
+            return write_all(out, bytes.data(), bytes.size());
+    }
+    std::memcpy(out.buffer + out.length, bytes.data(), bytes.size());
+    out.length += bytes.size();
+    return true;
+}
+
+namespace {
+
+// Reads more input after what is buffered; false once the input has ended.
+// Output has failed means the run is over, so nothing more is read.
+bool refill(Input &in)
+{
+    if (in.ended)
+        return false;
+    if (in.next == in.end) {
+        in.next = 0;
+        in.end = 0;
+    }
+    if (!flush(*in.out)) {
+        in.ended = true;
+        return false;
+    }
+    for (;;) {
+        const ssize_t got = read(in.fd, in.buffer + in.end, sizeof in.buffer - in.end);
+        if (got > 0) {
+            in.end += static_cast<std::size_t>(got);
+            return true;
+        }
+        if (got == 0 || errno != EINTR) {
+            in.ended = true;
+            return false;
+        }
+    }
+}
+
+// The byte `ahead` places past the next unread one, or -1 where the input
+// ends before it. Never consumes anything.
+int peek(Input &in, std::size_t ahead = 0)
+{
+    while (in.end - in.next <= ahead) {
+        if (in.next > 0) {
+            std::memmove(in.buffer, in.buffer + in.next, in.end - in.next);
+            in.end -= in.next;
+            in.next = 0;
+        }
+        if (!refill(in))
+            return -1;
+    }
+    return static_cast<unsigned char>(in.buffer[in.next + ahead]);
+}
+
+bool is_digit(int byte)
+{
+    return byte >= '0' && byte <= '9';
+}
+
+bool is_space(int byte)
+{
+    return byte == ' ' || (byte >= '\t' && byte <= '\r');
+}
+
+// Skips white space, line breaks included; false if the input ends first.
+bool skip_space(Input &in)
+{
+    for (int byte = peek(in); byte != -1; byte = peek(in)) {
+        if (!is_space(byte))
+            return true;
+        ++in.next;
+    }
+    return false;
+}
+
+void drop_line(Input &in)
+{
+    read_line(in, {});
+}
+
+bool take_sign(Input &in)
+{
+    const int byte = peek(in);
+    if (byte == '+' || byte == '-')
+        ++in.next;
+    return byte == '-';
+}
+
+// The significant digits of a numeral, scaled so that its value is
+// 0.digits × 10^exponent. Only the first max_digits are kept, with one more
+// that is non-zero when any later digit is: the halfway point between two
+// floats never has more than 113 significant digits, so this rounds as the
+// whole numeral would, however long it is.
+struct Decimal {
+    static constexpr std::size_t max_digits = 120;
+    char digits[max_digits + 1];
+    std::size_t count = 0;
+    std::int64_t exponent = 0;
+
+    void add(int digit, bool before_point)
+    {
+        if (count == 0 && digit == '0') {
+            if (!before_point)
+                --exponent;
+            return;
+        }
+        if (before_point)
+            ++exponent;
+        if (count < max_digits)
+            digits[count++] = static_cast<char>(digit);
+        else if (digit != '0')
+            digits[max_digits] = '1', count = max_digits + 1;
+    }
+};
+
+// Digits of an exponent, held no larger than any float exponent can use.
+std::int64_t take_exponent_digits(Input &in)
+{
+    constexpr std::int64_t ceiling = 1'000'000'000;
+    std::int64_t value = 0;
+    for (int byte = peek(in); is_digit(byte); byte = peek(in)) {
+        value = std::min(ceiling, value * 10 + (byte - '0'));
+        ++in.next;
+    }
+    return value;
+}
+
+// "e5", "E-5", "e+5": taken only when complete, so "1e+x" leaves "e+x".
+std::int64_t take_exponent(Input &in)
+{
+    const int mark = peek(in);
+    if (mark != 'e' && mark != 'E')
+        return 0;
+    const int after = peek(in, 1);
+    const bool signed_exponent = after == '+' || after == '-';
+    if (!is_digit(peek(in, signed_exponent ? 2 : 1)))
+        return 0;
+    in.next += signed_exponent ? 2 : 1;
+    const std::int64_t digits = take_exponent_digits(in);
+    return after == '-' ? -digits : digits;
+}
+
+bool is_separator(int byte)
+{
+    return byte == '.' || byte == ',';
+}
+
+} // namespace
+
+std::optional<std::size_t> read_line(Input &in, std::span<char> keep)
+{
+    std::size_t length = 0;
+    char last = 0;
+    for (;;) {
+        if (in.next == in.end && !refill(in)) {
+            if (length == 0)
+                return std::nullopt;
+            break;
+        }
+        const char *start = in.buffer + in.next;
+        const std::size_t available = in.end - in.next;
+        const auto *line_break = static_cast<const char *>(std::memchr(start, '\n', available));
+        const std::size_t taken = line_break ? static_cast<std::size_t>(line_break - start) : available;
+        if (length < keep.size())
+            std::memcpy(keep.data() + length, start, std::min(taken, keep.size() - length));
+        if (taken > 0)
+            last = start[taken - 1];
+        length += taken;
+        in.next += taken;
+        if (line_break) {
+            ++in.next;
+            break;
+        }
+    }
+    return last == '\r' ? length - 1 : length;
+}
+
+Scan read_price(Input &in, float &price)
+{
+    if (!skip_space(in))
+        return Scan::end;
+    const bool negative = take_sign(in);
+    Decimal decimal;
+    bool any_digit = false;
+    for (int byte = peek(in); is_digit(byte); byte = peek(in)) {
+        decimal.add(byte, true);
+        any_digit = true;
+        ++in.next;
+    }
+    if (is_separator(peek(in)) && (any_digit || is_digit(peek(in, 1)))) {
+        ++in.next;
+        for (int byte = peek(in); is_digit(byte); byte = peek(in)) {
+            decimal.add(byte, false);
+            any_digit = true;
+            ++in.next;
+        }
+    }
+    if (!any_digit) {
+        drop_line(in);
+        return Scan::nothing;
+    }
+    const std::int64_t exponent = std::clamp<std::int64_t>(decimal.exponent + take_exponent(in), -99'999, 99'999);
+    // A float's value to the last bit, from a short decimal text in the C locale.
+    char text[Decimal::max_digits + 16];
+    std::snprintf(text, sizeof text, "%s0.%.*se%lld", negative ? "-" : "", static_cast<int>(decimal.count),
+                  decimal.digits, static_cast<long long>(exponent));
+    price = std::strtof(text, nullptr);
+    return Scan::value;
+}
+
+Scan read_pages(Input &in, int &pages)
+{
+    if (!skip_space(in))
+        return Scan::end;
+    const bool negative = take_sign(in);
+    if (!is_digit(peek(in))) {
+        drop_line(in);
+        return Scan::nothing;
+    }
+    // Held one past the 32-bit range at most, so that it never wraps.
+    constexpr std::int64_t past_range = std::int64_t{INT_MAX} + 2;
+    std::int64_t magnitude = 0;
+    for (int byte = peek(in); is_digit(byte); byte = peek(in)) {
+        magnitude = std::min(past_range, magnitude * 10 + (byte - '0'));
+        ++in.next;
+    }
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (value < INT_MIN || value > INT_MAX)
+        return Scan::nothing;
+    pages = static_cast<int>(value);
+    return Scan::value;
+}

@@ -1,0 +1,80 @@
+#include "dialogue.h"
+
+#include "book.h"
+#include "console.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view reading_banner = "************* Lettura dati del record ***************\n";
+constexpr std::string_view writing_banner = "************* Scrittura dati del record ***************\n";
+
+struct Console {
+    Output out;
+    Input in;
+};
+
+// Asks until a line fits the field; slot has room for the field's limit and
+// the terminator. Only an accepted line is stored.
+bool fill_text(Console &console, const TextField &field, char *slot)
+{
+    // One byte more than the field holds, so a longer line is still too long.
+    constexpr std::size_t longest =
+        std::max({field::isbn.limit, field::title.limit, field::author.limit, field::publisher.limit});
+    char entry[longest + 1];
+    const std::span<char> keep(entry, field.limit + 1);
+    for (;;) {
+        if (!write_out(console.out, field.prompt))
+            return false;
+        const auto length = read_line(console.in, keep);
+        if (!length)
+            return false;
+        const std::string_view line(entry, std::min(*length, keep.size()));
+        if (text_accepted(field, line)) {
+            std::memcpy(slot, line.data(), line.size());
+            slot[line.size()] = '\0';
+            return true;
+        }
+    }
+}
+
+template <typename Number>
+bool fill_number(Console &console, const NumberField &field, Number &slot, Scan (*read)(Input &, Number &),
+                 bool (*accepted)(Number))
+{
+    for (;;) {
+        if (!write_out(console.out, field.prompt))
+            return false;
+        const Scan scan = read(console.in, slot);
+        if (scan == Scan::end)
+            return false;
+        if (scan == Scan::value && accepted(slot))
+            return true;
+    }
+}
+
+} // namespace
+
+int run_dialogue(int input_fd, int output_fd)
+{
+    Console console{.out = {.fd = output_fd}, .in = {.fd = input_fd, .out = &console.out}};
+    Book book{};
+    const bool printed = write_out(console.out, reading_banner) &&
+                         fill_text(console, field::isbn, book.isbn) &&
+                         fill_text(console, field::title, book.title) &&
+                         fill_text(console, field::author, book.author) &&
+                         fill_text(console, field::publisher, book.publisher) &&
+                         fill_number(console, field::price, book.price, read_price, price_accepted) &&
+                         fill_number(console, field::pages, book.pages, read_pages, pages_accepted) &&
+                         write_out(console.out, writing_banner) && write_out(console.out, echo(book));
+    if (!printed) {
+        // The input ended mid-record: the shell's next prompt starts on a fresh line.
+        write_out(console.out, "\n");
+        flush(console.out);
+        return 1;
+    }
+    return flush(console.out) ? 0 : 1;
+}
