@@ -1,0 +1,140 @@
+#include "book.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+struct TextCase {
+    const char *name;
+    const TextField *field;
+    std::string entry;
+    bool accepted;
+};
+
+class TextRule : public testing::TestWithParam<TextCase> {};
+
+TEST_P(TextRule, JudgesEntry)
+{
+    EXPECT_EQ(text_accepted(*GetParam().field, GetParam().entry), GetParam().accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, TextRule,
+    testing::Values(TextCase{"IsbnEmpty", &field::isbn, "", false},
+                    TextCase{"IsbnOneByte", &field::isbn, "a", true},
+                    TextCase{"IsbnAtLimit", &field::isbn, std::string(10, '9'), true},
+                    TextCase{"IsbnPastLimit", &field::isbn, std::string(11, '9'), false},
+                    TextCase{"IsbnThirteenDigits", &field::isbn, "9788804668237", false},
+                    TextCase{"IsbnTenDigitsWithHyphens", &field::isbn, "88-04-66823-7", false},
+                    TextCase{"IsbnLetters", &field::isbn, "abc", true},
+                    TextCase{"TitleAtLimit", &field::title, std::string(100, 't'), true},
+                    TextCase{"TitlePastLimit", &field::title, std::string(101, 't'), false},
+                    TextCase{"AuthorAtLimit", &field::author, std::string(50, 'a'), true},
+                    TextCase{"AuthorPastLimit", &field::author, std::string(51, 'a'), false},
+                    TextCase{"PublisherAtLimit", &field::publisher, std::string(50, 'c'), true},
+                    TextCase{"PublisherPastLimit", &field::publisher, std::string(51, 'c'), false},
+                    TextCase{"OnlySpaces", &field::title, "   ", true},
+                    // "é" is two bytes in UTF-8: five of them fill the ten bytes of an ISBN.
+                    TextCase{"TwoByteLettersCountTwice", &field::isbn, "ééééé", true},
+                    TextCase{"TwoByteLettersPastLimit", &field::isbn, "éééééé", false},
+                    TextCase{"ZeroByteInside", &field::title, std::string("ab\0cd", 5), false},
+                    TextCase{"ZeroByteFirst", &field::title, std::string("\0", 1), false}),
+    [](const testing::TestParamInfo<TextCase> &test) { return std::string(test.param.name); });
+
+struct PriceCase {
+    const char *name;
+    float price;
+    bool accepted;
+};
+
+class PriceRule : public testing::TestWithParam<PriceCase> {};
+
+TEST_P(PriceRule, JudgesHeldValue)
+{
+    EXPECT_EQ(price_accepted(GetParam().price), GetParam().accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, PriceRule,
+    testing::Values(PriceCase{"Zero", 0.0F, false}, PriceCase{"NegativeZero", -0.0F, false},
+                    PriceCase{"Negative", -1.0F, false},
+                    PriceCase{"SmallestPositive", std::numeric_limits<float>::denorm_min(), true},
+                    PriceCase{"Tiny", 0.001F, true}, PriceCase{"Ordinary", 12.5F, true},
+                    PriceCase{"UpperLimitTyped", 999.99F, true}, PriceCase{"JustPastLimit", 999.991F, false},
+                    PriceCase{"Thousand", 1000.0F, false},
+                    PriceCase{"Infinite", std::numeric_limits<float>::infinity(), false},
+                    PriceCase{"NegativeInfinite", -std::numeric_limits<float>::infinity(), false},
+                    PriceCase{"NotANumber", std::numeric_limits<float>::quiet_NaN(), false}),
+    [](const testing::TestParamInfo<PriceCase> &test) { return std::string(test.param.name); });
+
+struct PagesCase {
+    const char *name;
+    int pages;
+    bool accepted;
+};
+
+class PagesRule : public testing::TestWithParam<PagesCase> {};
+
+TEST_P(PagesRule, JudgesHeldValue)
+{
+    EXPECT_EQ(pages_accepted(GetParam().pages), GetParam().accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, PagesRule,
+    testing::Values(PagesCase{"Lowest", std::numeric_limits<int>::min(), false}, PagesCase{"Negative", -1, false},
+                    PagesCase{"Zero", 0, false}, PagesCase{"One", 1, true}, PagesCase{"UpperLimit", 9999, true},
+                    PagesCase{"PastLimit", 10000, false},
+                    PagesCase{"Highest", std::numeric_limits<int>::max(), false}),
+    [](const testing::TestParamInfo<PagesCase> &test) { return std::string(test.param.name); });
+
+Book sample_book(float price, int pages)
+{
+    Book book{"88-04", "Il nome della rosa", "Umberto Eco", "Bompiani", price, pages};
+    return book;
+}
+
+TEST(Echo, PrintsEveryFieldInTableOrderAndEndsWithAnEmptyLine)
+{
+    EXPECT_EQ(echo(sample_book(12.5F, 300)), "Isbn: 88-04\n"
+                                             "Titolo: Il nome della rosa\n"
+                                             "Autore: Umberto Eco\n"
+                                             "Casa Editrice: Bompiani\n"
+                                             "Prezzo: 12.50\n"
+                                             "Pagine: 300\n\n");
+}
+
+struct PriceText {
+    float price;
+    const char *printed;
+};
+
+class EchoPrice : public testing::TestWithParam<PriceText> {};
+
+TEST_P(EchoPrice, RoundsTheHeldValueToTwoPlaces)
+{
+    const std::string line = std::string("Prezzo: ") + GetParam().printed + "\n";
+    EXPECT_NE(echo(sample_book(GetParam().price, 1)).find(line), std::string::npos);
+}
+
+// 12.345 is held just above 12.345, so it prints as 12.35.
+INSTANTIATE_TEST_SUITE_P(Rounding, EchoPrice,
+                         testing::Values(PriceText{999.99F, "999.99"}, PriceText{0.001F, "0.00"},
+                                         PriceText{12.345F, "12.35"}, PriceText{7.0F, "7.00"}));
+
+TEST(Echo, KeepsSpacesAndLongestTexts)
+{
+    Book book{};
+    const std::string title(100, 'T');
+    std::snprintf(book.isbn, sizeof book.isbn, "%s", "  ");
+    std::snprintf(book.title, sizeof book.title, "%s", title.c_str());
+    book.price = 1.0F;
+    book.pages = 9999;
+    EXPECT_EQ(echo(book), "Isbn:   \nTitolo: " + title + "\nAutore: \nCasa Editrice: \nPrezzo: 1.00\nPagine: 9999\n\n");
+}
+
+} // namespace

@@ -1,0 +1,264 @@
+#include "console.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <memory>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+// A reader over the given bytes, held in a memory file; what it flushes
+// before each read lands in another memory file.
+class Reader : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        output->fd = memfd_create("output", 0);
+        ASSERT_GE(output->fd, 0);
+        input->out = output.get();
+    }
+
+    void TearDown() override
+    {
+        close(output->fd);
+        if (input->fd >= 0)
+            close(input->fd);
+    }
+
+    Input &over(const std::string &bytes)
+    {
+        if (input->fd >= 0)
+            close(input->fd);
+        *input = Input{.fd = memfd_create("input", 0), .out = output.get()};
+        EXPECT_EQ(write(input->fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        lseek(input->fd, 0, SEEK_SET);
+        return *input;
+    }
+
+    // What is left unread, up to the next line break.
+    std::string rest_of_line()
+    {
+        char keep[64];
+        const auto length = read_line(*input, keep);
+        return length ? std::string(keep, std::min(*length, sizeof keep)) : "<end>";
+    }
+
+    std::string written()
+    {
+        std::string bytes(static_cast<std::size_t>(lseek(output->fd, 0, SEEK_END)), '\0');
+        EXPECT_EQ(pread(output->fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+        return bytes;
+    }
+
+    std::unique_ptr<Output> output = std::make_unique<Output>(Output{.fd = -1});
+    std::unique_ptr<Input> input = std::make_unique<Input>(Input{.fd = -1, .out = nullptr});
+};
+
+using LineReader = Reader;
+
+TEST_F(LineReader, TakesLinesWithoutTheirBreaks)
+{
+    Input &in = over("one\n\n  two\t \nlast");
+    char keep[16];
+    const auto take = [&] {
+        const auto length = read_line(in, keep);
+        return length ? std::string(keep, *length) : "<end>";
+    };
+    EXPECT_EQ(take(), "one");
+    EXPECT_EQ(take(), "");
+    EXPECT_EQ(take(), "  two\t ");
+    EXPECT_EQ(take(), "last");
+    EXPECT_EQ(take(), "<end>");
+    EXPECT_EQ(take(), "<end>");
+}
+
+TEST_F(LineReader, DropsOneCarriageReturnBeforeTheBreak)
+{
+    Input &in = over("a\r\nb\r\r\n\r\nc\rd\ne\r");
+    char keep[16];
+    const auto take = [&] { return std::string(keep, read_line(in, keep).value_or(0)); };
+    EXPECT_EQ(take(), "a");
+    EXPECT_EQ(take(), "b\r");
+    EXPECT_EQ(take(), "");
+    EXPECT_EQ(take(), "c\rd");
+    EXPECT_EQ(take(), "e");
+}
+
+TEST_F(LineReader, CountsALongLineWholeButKeepsOnlyItsStart)
+{
+    // Longer than the reader's buffer, so the line straddles several reads.
+    const std::string line(200'000, 'x');
+    Input &in = over(line + "y\r\nnext\n");
+    char keep[11];
+    EXPECT_EQ(read_line(in, keep), line.size() + 1);
+    EXPECT_EQ(std::string(keep, sizeof keep), line.substr(0, sizeof keep));
+    EXPECT_EQ(rest_of_line(), "next");
+}
+
+TEST_F(LineReader, FlushesWhatWasWrittenBeforeItReads)
+{
+    Input &in = over("x\n");
+    ASSERT_TRUE(write_out(*output, "Inserisci Isbn: "));
+    EXPECT_EQ(written(), "");
+    char keep[4];
+    read_line(in, keep);
+    EXPECT_EQ(written(), "Inserisci Isbn: ");
+}
+
+TEST_F(LineReader, ReadsNothingOnceOutputHasFailed)
+{
+    Input &in = over("x\n");
+    close(output->fd);
+    output->fd = open("/dev/full", O_WRONLY);
+    ASSERT_GE(output->fd, 0);
+    ASSERT_TRUE(write_out(*output, "prompt"));
+    char keep[4];
+    EXPECT_EQ(read_line(in, keep), std::nullopt);
+    EXPECT_FALSE(write_out(*output, "more"));
+}
+
+struct PriceCase {
+    const char *name;
+    const char *input;
+    Scan scan;
+    float price; // when a value was read
+    const char *left; // the rest of the line after the reading
+};
+
+class PriceReader : public Reader, public testing::WithParamInterface<PriceCase> {};
+
+TEST_P(PriceReader, TakesTheLongestNumeral)
+{
+    const PriceCase &c = GetParam();
+    float price = -123.0F;
+    EXPECT_EQ(read_price(over(c.input), price), c.scan);
+    if (c.scan == Scan::value)
+        EXPECT_EQ(std::memcmp(&price, &c.price, sizeof price), 0) << price << " != " << c.price;
+    else
+        EXPECT_EQ(price, -123.0F);
+    EXPECT_EQ(rest_of_line(), c.left);
+}
+
+constexpr float infinity = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Numerals, PriceReader,
+    testing::Values(PriceCase{"Integer", "7\n", Scan::value, 7.0F, ""},
+                    PriceCase{"TrailingPoint", "7.x", Scan::value, 7.0F, "x"},
+                    PriceCase{"Fraction", "7.5", Scan::value, 7.5F, "<end>"},
+                    PriceCase{"LeadingPoint", ".5 9", Scan::value, 0.5F, " 9"},
+                    PriceCase{"Comma", "12,50 300", Scan::value, 12.5F, " 300"},
+                    PriceCase{"LeadingComma", ",25", Scan::value, 0.25F, "<end>"},
+                    PriceCase{"SecondSeparatorStays", "1,2,3", Scan::value, 1.2F, ",3"},
+                    PriceCase{"SkipsWhiteSpace", " \t\r\n\v\f\n  3", Scan::value, 3.0F, "<end>"},
+                    PriceCase{"Signs", "+4 -4", Scan::value, 4.0F, " -4"},
+                    PriceCase{"NegativeZero", "-0", Scan::value, -0.0F, "<end>"},
+                    PriceCase{"Exponent", "1.5e2x", Scan::value, 150.0F, "x"},
+                    PriceCase{"SignedExponent", "15E-1", Scan::value, 1.5F, "<end>"},
+                    PriceCase{"IncompleteExponent", "1e+x", Scan::value, 1.0F, "e+x"},
+                    PriceCase{"BareExponentMark", "2e", Scan::value, 2.0F, "e"},
+                    PriceCase{"HexStopsAtX", "0x10", Scan::value, 0.0F, "x10"},
+                    PriceCase{"PastFloatRange", "1e39", Scan::value, infinity, "<end>"},
+                    PriceCase{"BelowFloatRange", "1e-50", Scan::value, 0.0F, "<end>"},
+                    PriceCase{"RoundsCorrectly", "999.99", Scan::value, 999.99F, "<end>"},
+                    PriceCase{"Letters", "abc def\n5", Scan::nothing, 0, "5"},
+                    PriceCase{"LoneSign", "-\n5", Scan::nothing, 0, "5"},
+                    PriceCase{"LonePoint", ". 5\n6", Scan::nothing, 0, "6"},
+                    PriceCase{"SignAndComma", "+,x\n", Scan::nothing, 0, "<end>"},
+                    PriceCase{"Infinity", "inf\n", Scan::nothing, 0, "<end>"},
+                    PriceCase{"NotANumber", "nan\n", Scan::nothing, 0, "<end>"},
+                    PriceCase{"OnlySpace", " \n\n\t", Scan::end, 0, "<end>"},
+                    PriceCase{"Empty", "", Scan::end, 0, "<end>"}),
+    [](const testing::TestParamInfo<PriceCase> &test) { return std::string(test.param.name); });
+
+TEST_F(Reader, PriceOfAnyLengthRoundsAsTheWholeNumeral)
+{
+    // 1 + 2^-24 lies halfway between two floats: typed exactly it rounds to
+    // even, and any later non-zero digit, however far, tips it up.
+    const std::string halfway = "1.000000059604644775390625";
+    const std::string zeros(1'000'000, '0');
+    float price = 0;
+    EXPECT_EQ(read_price(over(halfway + zeros + " "), price), Scan::value);
+    EXPECT_EQ(price, 1.0F);
+    EXPECT_EQ(read_price(over(halfway + zeros + "1 "), price), Scan::value);
+    EXPECT_EQ(price, std::nextafter(1.0F, 2.0F));
+    EXPECT_EQ(read_price(over("1" + zeros), price), Scan::value);
+    EXPECT_EQ(price, infinity);
+    EXPECT_EQ(read_price(over(zeros + "12.5"), price), Scan::value);
+    EXPECT_EQ(price, 12.5F);
+    EXPECT_EQ(read_price(over("0." + zeros + "25e1000000"), price), Scan::value);
+    EXPECT_EQ(price, 0.25F);
+    EXPECT_EQ(read_price(over("1e" + zeros + "2"), price), Scan::value);
+    EXPECT_EQ(price, 100.0F);
+    EXPECT_EQ(read_price(over("1e99999999999999999999999999"), price), Scan::value);
+    EXPECT_EQ(price, infinity);
+    EXPECT_EQ(read_price(over("0e99999999999999999999999999"), price), Scan::value);
+    EXPECT_EQ(price, 0.0F);
+}
+
+struct PagesCase {
+    const char *name;
+    const char *input;
+    Scan scan;
+    int pages;
+    const char *left;
+};
+
+class PagesReader : public Reader, public testing::WithParamInterface<PagesCase> {};
+
+TEST_P(PagesReader, TakesSignAndDigits)
+{
+    const PagesCase &c = GetParam();
+    int pages = -123;
+    EXPECT_EQ(read_pages(over(c.input), pages), c.scan);
+    EXPECT_EQ(pages, c.scan == Scan::value ? c.pages : -123);
+    EXPECT_EQ(rest_of_line(), c.left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numerals, PagesReader,
+    testing::Values(PagesCase{"Digits", "300\n", Scan::value, 300, ""},
+                    PagesCase{"StopsAtPoint", "12.7\n", Scan::value, 12, ".7"},
+                    PagesCase{"StopsAtComma", "12,7", Scan::value, 12, ",7"},
+                    PagesCase{"StopsAtExponent", "1e3", Scan::value, 1, "e3"},
+                    PagesCase{"SkipsWhiteSpace", "\n\n \r\t42 x", Scan::value, 42, " x"},
+                    PagesCase{"LeadingZeros", "0000000000000000000000007", Scan::value, 7, "<end>"},
+                    PagesCase{"Signs", "-5 +5", Scan::value, -5, " +5"},
+                    PagesCase{"Highest", "2147483647", Scan::value, 2147483647, "<end>"},
+                    PagesCase{"Lowest", "-2147483648", Scan::value, -2147483647 - 1, "<end>"},
+                    PagesCase{"PastHighest", "2147483648 9", Scan::nothing, 0, " 9"},
+                    PagesCase{"PastLowest", "-2147483649", Scan::nothing, 0, "<end>"},
+                    PagesCase{"WouldWrapToOne", "4294967297", Scan::nothing, 0, "<end>"},
+                    PagesCase{"Huge", "99999999999999999999999999999999", Scan::nothing, 0, "<end>"},
+                    PagesCase{"Letters", "x 5\n6", Scan::nothing, 0, "6"},
+                    PagesCase{"LoneSign", "+ 5\n", Scan::nothing, 0, "<end>"},
+                    PagesCase{"Point", ".5\n7", Scan::nothing, 0, "7"},
+                    PagesCase{"OnlySpace", "\n \n", Scan::end, 0, "<end>"}),
+    [](const testing::TestParamInfo<PagesCase> &test) { return std::string(test.param.name); });
+
+TEST_F(Reader, NumeralsStraddlingTheBufferAreReadWhole)
+{
+    // The exponent mark and its sign fall at the end of one buffer load, its
+    // digits at the start of the next.
+    const std::size_t load = sizeof input->buffer;
+    std::string bytes(load - 4, ' ');
+    bytes += "12e+1 7 1e-x";
+    Input &in = over(bytes);
+    float price = 0;
+    EXPECT_EQ(read_price(in, price), Scan::value);
+    EXPECT_EQ(price, 120.0F);
+    int pages = 0;
+    EXPECT_EQ(read_pages(in, pages), Scan::value);
+    EXPECT_EQ(pages, 7);
+    EXPECT_EQ(read_price(in, price), Scan::value);
+    EXPECT_EQ(price, 1.0F);
+    EXPECT_EQ(rest_of_line(), "e-x");
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+#include "run_libro.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+void pipe_or_die(int fds[2])
+{
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        std::abort();
+}
+
+void append_available(int fd, std::string &to, bool &open)
+{
+    char chunk[65536];
+    const ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got > 0)
+        to.append(chunk, static_cast<std::size_t>(got));
+    else if (got == 0 || errno != EINTR)
+        open = false;
+}
+
+int wait_status(int pid)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Writes `input` (all at once or a byte at a time) while draining both
+// output pipes, so that neither side can block the other.
+Finished converse(Child &child, std::string_view input, bool bytewise)
+{
+    signal(SIGPIPE, SIG_IGN);
+    Finished done{};
+    std::size_t sent = 0;
+    bool out_open = true;
+    bool err_open = true;
+    if (input.empty() && child.in >= 0) {
+        close(child.in);
+        child.in = -1;
+    }
+    while (out_open || err_open) {
+        pollfd fds[3] = {{child.out, static_cast<short>(out_open ? POLLIN : 0), 0},
+                         {child.err, static_cast<short>(err_open ? POLLIN : 0), 0},
+                         {child.in, POLLOUT, 0}};
+        if (bytewise && child.in >= 0) {
+            int unread = 0;
+            ioctl(child.in, FIONREAD, &unread);
+            if (unread > 0)
+                fds[2].events = 0;
+        }
+        const nfds_t count = child.in >= 0 ? 3 : 2;
+        if (poll(fds, count, bytewise && child.in >= 0 ? 1 : -1) < 0 && errno != EINTR)
+            break;
+        if (fds[0].revents != 0)
+            append_available(child.out, done.out, out_open);
+        if (fds[1].revents != 0)
+            append_available(child.err, done.err, err_open);
+        if (child.in >= 0 && (fds[2].revents & (POLLOUT | POLLERR)) != 0) {
+            const std::size_t size = bytewise ? 1 : input.size() - sent;
+            const ssize_t written = write(child.in, input.data() + sent, size);
+            if (written > 0)
+                sent += static_cast<std::size_t>(written);
+            if (written < 0 && errno != EINTR && errno != EAGAIN)
+                sent = input.size(); // the program stopped reading
+            if (sent == input.size()) {
+                close(child.in);
+                child.in = -1;
+            }
+        }
+    }
+    if (child.in >= 0)
+        close(child.in);
+    close(child.out);
+    close(child.err);
+    done.status = wait_status(child.pid);
+    return done;
+}
+
+} // namespace
+
+Child start_libro(const std::vector<std::string> &args, int stdout_fd)
+{
+    int in[2];
+    int out[2];
+    int err[2];
+    pipe_or_die(in);
+    pipe_or_die(out);
+    pipe_or_die(err);
+    const int pid = fork();
+    if (pid == 0) {
+        dup2(in[0], STDIN_FILENO);
+        dup2(stdout_fd >= 0 ? stdout_fd : out[1], STDOUT_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        std::vector<char *> argv{const_cast<char *>(LIBRO_PATH)};
+        for (const std::string &arg : args)
+            argv.push_back(const_cast<char *>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(LIBRO_PATH, argv.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    fcntl(in[1], F_SETFL, O_NONBLOCK);
+    return Child{pid, in[1], out[0], err[0]};
+}
+
+std::string read_until(Child &child, std::string &so_far, std::string_view expected, int timeout_ms)
+{
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    bool open = true;
+    while (open && so_far.find(expected) == std::string::npos) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const long elapsed = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1'000'000;
+        pollfd fd{child.out, POLLIN, 0};
+        if (elapsed >= timeout_ms || poll(&fd, 1, static_cast<int>(timeout_ms - elapsed)) == 0)
+            break;
+        append_available(child.out, so_far, open);
+    }
+    return so_far;
+}
+
+Finished finish(Child &child, std::string out)
+{
+    Finished done = converse(child, {}, false);
+    done.out = out + done.out;
+    return done;
+}
+
+Finished run_libro(std::string_view input, const std::vector<std::string> &args)
+{
+    Child child = start_libro(args);
+    return converse(child, input, false);
+}
+
+Finished run_libro_bytewise(std::string_view input)
+{
+    Child child = start_libro();
+    return converse(child, input, true);
+}
+
+Finished run_libro_to(const char *path, std::string_view input)
+{
+    const int fd = open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        std::abort();
+    Child child = start_libro({}, fd);
+    close(fd);
+    return converse(child, input, false);
+}

@@ -1,0 +1,37 @@
+// Runs the built program as a separate process, the way a shell would.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Finished {
+    std::string out;
+    std::string err;
+    int status; // the exit status, or 128 + the signal that ended it
+};
+
+// Feeds `input` through a pipe and closes it; collects both output streams.
+Finished run_libro(std::string_view input, const std::vector<std::string> &args = {});
+
+// Like run_libro, but each byte is written only once the program has read
+// the one before, so every read it makes returns a single byte.
+Finished run_libro_bytewise(std::string_view input);
+
+// Standard output goes to the file at `path`; input as in run_libro.
+Finished run_libro_to(const char *path, std::string_view input);
+
+// The status, stdout and stderr of a running program, collected until it ends.
+struct Child {
+    int pid;
+    int in;  // write end of its standard input
+    int out; // read end of its standard output
+    int err; // read end of its standard error
+};
+
+Child start_libro(const std::vector<std::string> &args = {}, int stdout_fd = -1);
+
+// Reads standard output until it holds `expected` or `timeout_ms` passes.
+std::string read_until(Child &child, std::string &so_far, std::string_view expected, int timeout_ms);
+
+Finished finish(Child &child, std::string out = {});
