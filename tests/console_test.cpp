@@ -101,6 +101,15 @@ TEST_F(LineReader, CountsALongLineWholeButKeepsOnlyItsStart)
     EXPECT_EQ(rest_of_line(), "next");
 }
 
+TEST_F(LineReader, DropsACarriageReturnThatEndsOneBufferLoad)
+{
+    const std::string line(sizeof input->buffer - 1, 'x');
+    Input &in = over(line + "\r\nnext\n");
+    char keep[4];
+    EXPECT_EQ(read_line(in, keep), line.size());
+    EXPECT_EQ(rest_of_line(), "next");
+}
+
 TEST_F(LineReader, FlushesWhatWasWrittenBeforeItReads)
 {
     Input &in = over("x\n");
