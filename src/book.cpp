@@ -4,8 +4,8 @@
 
 bool text_accepted(const TextField &field, std::string_view entry)
 {
-    return !entry.empty() && entry.size() <= field.limit &&
-           entry.find('\0') == std::string_view::npos;
+    return !entry.empty() && entry.size() <= field.limit
+           && entry.find('\0') == std::string_view::npos;
 }
 
 // The held single-precision value is judged against the double 999.99, so

@@ -202,7 +202,8 @@ std::optional<std::size_t> read_line(Input &in, std::span<char> keep)
         const char *start = in.buffer + in.next;
         const std::size_t available = in.end - in.next;
         const auto *line_break = static_cast<const char *>(std::memchr(start, '\n', available));
-        const std::size_t taken = line_break ? static_cast<std::size_t>(line_break - start) : available;
+        const std::size_t taken
+            = line_break ? static_cast<std::size_t>(line_break - start) : available;
         if (length < keep.size())
             std::memcpy(keep.data() + length, start, std::min(taken, keep.size() - length));
         if (taken > 0)
@@ -241,11 +242,13 @@ Scan read_price(Input &in, float &price)
         drop_line(in);
         return Scan::nothing;
     }
-    const std::int64_t exponent = std::clamp<std::int64_t>(decimal.exponent + take_exponent(in), -99'999, 99'999);
+    const std::int64_t exponent
+        = std::clamp<std::int64_t>(decimal.exponent + take_exponent(in), -99'999, 99'999);
     // A float's value to the last bit, from a short decimal text in the C locale.
     char text[Decimal::max_digits + 16];
-    std::snprintf(text, sizeof text, "%s0.%.*se%lld", negative ? "-" : "", static_cast<int>(decimal.count),
-                  decimal.digits, static_cast<long long>(exponent));
+    std::snprintf(text, sizeof text, "%s0.%.*se%lld", negative ? "-" : "",
+                  static_cast<int>(decimal.count), decimal.digits,
+                  static_cast<long long>(exponent));
     price = std::strtof(text, nullptr);
     return Scan::value;
 }

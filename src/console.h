@@ -22,7 +22,7 @@ bool flush(Output &out);
 
 struct Input {
     int fd;
-    Output *out; // flushed before every read, so the prompt is seen
+    Output *out;        // flushed before every read, so the prompt is seen
     bool ended = false; // end of input or a read error: nothing more is read
     std::size_t next = 0;
     std::size_t end = 0;

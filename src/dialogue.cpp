@@ -9,8 +9,10 @@
 
 namespace {
 
-constexpr std::string_view reading_banner = "************* Lettura dati del record ***************\n";
-constexpr std::string_view writing_banner = "************* Scrittura dati del record ***************\n";
+constexpr std::string_view reading_banner
+    = "************* Lettura dati del record ***************\n";
+constexpr std::string_view writing_banner
+    = "************* Scrittura dati del record ***************\n";
 
 struct Console {
     Output out;
@@ -22,8 +24,8 @@ struct Console {
 bool fill_text(Console &console, const TextField &field, char *slot)
 {
     // One byte more than the field holds, so a longer line is still too long.
-    constexpr std::size_t longest =
-        std::max({field::isbn.limit, field::title.limit, field::author.limit, field::publisher.limit});
+    constexpr std::size_t longest = std::max(
+        {field::isbn.limit, field::title.limit, field::author.limit, field::publisher.limit});
     char entry[longest + 1];
     const std::span<char> keep(entry, field.limit + 1);
     for (;;) {
@@ -42,8 +44,8 @@ bool fill_text(Console &console, const TextField &field, char *slot)
 }
 
 template <typename Number>
-bool fill_number(Console &console, const NumberField &field, Number &slot, Scan (*read)(Input &, Number &),
-                 bool (*accepted)(Number))
+bool fill_number(Console &console, const NumberField &field, Number &slot,
+                 Scan (*read)(Input &, Number &), bool (*accepted)(Number))
 {
     for (;;) {
         if (!write_out(console.out, field.prompt))
@@ -56,25 +58,33 @@ bool fill_number(Console &console, const NumberField &field, Number &slot, Scan 
     }
 }
 
+// Fills the record in table order; false as soon as the input ends or the
+// output fails.
+bool fill_book(Console &console, Book &book)
+{
+    // clang-format off
+    return fill_text(console, field::isbn, book.isbn)
+        && fill_text(console, field::title, book.title)
+        && fill_text(console, field::author, book.author)
+        && fill_text(console, field::publisher, book.publisher)
+        && fill_number(console, field::price, book.price, read_price, price_accepted)
+        && fill_number(console, field::pages, book.pages, read_pages, pages_accepted);
+    // clang-format on
+}
+
 } // namespace
 
 int run_dialogue(int input_fd, int output_fd)
 {
     Console console{.out = {.fd = output_fd}, .in = {.fd = input_fd, .out = &console.out}};
     Book book{};
-    const bool printed = write_out(console.out, reading_banner) &&
-                         fill_text(console, field::isbn, book.isbn) &&
-                         fill_text(console, field::title, book.title) &&
-                         fill_text(console, field::author, book.author) &&
-                         fill_text(console, field::publisher, book.publisher) &&
-                         fill_number(console, field::price, book.price, read_price, price_accepted) &&
-                         fill_number(console, field::pages, book.pages, read_pages, pages_accepted) &&
-                         write_out(console.out, writing_banner) && write_out(console.out, echo(book));
-    if (!printed) {
-        // The input ended mid-record: the shell's next prompt starts on a fresh line.
+    if (!write_out(console.out, reading_banner) || !fill_book(console, book)) {
+        // The shell's next prompt starts on a fresh line.
         write_out(console.out, "\n");
         flush(console.out);
         return 1;
     }
-    return flush(console.out) ? 0 : 1;
+    const bool printed = write_out(console.out, writing_banner)
+                         && write_out(console.out, echo(book)) && flush(console.out);
+    return printed ? 0 : 1;
 }

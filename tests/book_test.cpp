@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PriceCase{"Negative", -1.0F, false},
                     PriceCase{"SmallestPositive", std::numeric_limits<float>::denorm_min(), true},
                     PriceCase{"Tiny", 0.001F, true}, PriceCase{"Ordinary", 12.5F, true},
-                    PriceCase{"UpperLimitTyped", 999.99F, true}, PriceCase{"JustPastLimit", 999.991F, false},
+                    PriceCase{"UpperLimitTyped", 999.99F, true},
+                    PriceCase{"JustPastLimit", 999.991F, false},
                     PriceCase{"Thousand", 1000.0F, false},
                     PriceCase{"Infinite", std::numeric_limits<float>::infinity(), false},
                     PriceCase{"NegativeInfinite", -std::numeric_limits<float>::infinity(), false},
@@ -86,8 +87,9 @@ TEST_P(PagesRule, JudgesHeldValue)
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, PagesRule,
-    testing::Values(PagesCase{"Lowest", std::numeric_limits<int>::min(), false}, PagesCase{"Negative", -1, false},
-                    PagesCase{"Zero", 0, false}, PagesCase{"One", 1, true}, PagesCase{"UpperLimit", 9999, true},
+    testing::Values(PagesCase{"Lowest", std::numeric_limits<int>::min(), false},
+                    PagesCase{"Negative", -1, false}, PagesCase{"Zero", 0, false},
+                    PagesCase{"One", 1, true}, PagesCase{"UpperLimit", 9999, true},
                     PagesCase{"PastLimit", 10000, false},
                     PagesCase{"Highest", std::numeric_limits<int>::max(), false}),
     [](const testing::TestParamInfo<PagesCase> &test) { return std::string(test.param.name); });
@@ -134,7 +136,8 @@ TEST(Echo, KeepsSpacesAndLongestTexts)
     std::snprintf(book.title, sizeof book.title, "%s", title.c_str());
     book.price = 1.0F;
     book.pages = 9999;
-    EXPECT_EQ(echo(book), "Isbn:   \nTitolo: " + title + "\nAutore: \nCasa Editrice: \nPrezzo: 1.00\nPagine: 9999\n\n");
+    EXPECT_EQ(echo(book), "Isbn:   \nTitolo: " + title
+                              + "\nAutore: \nCasa Editrice: \nPrezzo: 1.00\nPagine: 9999\n\n");
 }
 
 } // namespace

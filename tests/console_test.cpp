@@ -16,7 +16,7 @@ namespace {
 // A reader over the given bytes, held in a memory file; what it flushes
 // before each read lands in another memory file.
 class Reader : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         output->fd = memfd_create("output", 0);
@@ -52,7 +52,8 @@ protected:
     std::string written()
     {
         std::string bytes(static_cast<std::size_t>(lseek(output->fd, 0, SEEK_END)), '\0');
-        EXPECT_EQ(pread(output->fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+        EXPECT_EQ(pread(output->fd, bytes.data(), bytes.size(), 0),
+                  static_cast<ssize_t>(bytes.size()));
         return bytes;
     }
 
@@ -136,7 +137,7 @@ struct PriceCase {
     const char *name;
     const char *input;
     Scan scan;
-    float price; // when a value was read
+    float price;      // when a value was read
     const char *left; // the rest of the line after the reading
 };
 
@@ -244,7 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PagesCase{"PastHighest", "2147483648 9", Scan::nothing, 0, " 9"},
                     PagesCase{"PastLowest", "-2147483649", Scan::nothing, 0, "<end>"},
                     PagesCase{"WouldWrapToOne", "4294967297", Scan::nothing, 0, "<end>"},
-                    PagesCase{"Huge", "99999999999999999999999999999999", Scan::nothing, 0, "<end>"},
+                    PagesCase{"Huge", "99999999999999999999999999999999", Scan::nothing, 0,
+                              "<end>"},
                     PagesCase{"Letters", "x 5\n6", Scan::nothing, 0, "6"},
                     PagesCase{"LoneSign", "+ 5\n", Scan::nothing, 0, "<end>"},
                     PagesCase{"Point", ".5\n7", Scan::nothing, 0, "7"},

@@ -124,7 +124,8 @@ std::string read_until(Child &child, std::string &so_far, std::string_view expec
     while (open && so_far.find(expected) == std::string::npos) {
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
-        const long elapsed = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1'000'000;
+        const long elapsed
+            = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1'000'000;
         pollfd fd{child.out, POLLIN, 0};
         if (elapsed >= timeout_ms || poll(&fd, 1, static_cast<int>(timeout_ms - elapsed)) == 0)
             break;

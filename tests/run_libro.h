@@ -32,6 +32,7 @@ struct Child {
 Child start_libro(const std::vector<std::string> &args = {}, int stdout_fd = -1);
 
 // Reads standard output until it holds `expected` or `timeout_ms` passes.
-std::string read_until(Child &child, std::string &so_far, std::string_view expected, int timeout_ms);
+std::string read_until(Child &child, std::string &so_far, std::string_view expected,
+                       int timeout_ms);
 
 Finished finish(Child &child, std::string out = {});

@@ -39,11 +39,14 @@ TEST(Terminal, WholeDialogueAsAPersonTypesIt)
     }
     // The terminal echoes what is typed and turns each line break the program
     // writes into a carriage return and a line feed.
-    const std::pair<const char *, const char *> steps[] = {
-        {"Inserisci Isbn: ", "88-04"},    {"Inserisci Titolo: ", ""},
-        {"Inserisci Titolo: ", "Il nome della rosa"}, {"Inserisci Autore: ", "Umberto Eco"},
-        {"Inserisci Casa Editrice: ", "Bompiani"},   {"Inserisci Prezzo: ", "12,50"},
-        {"Inserisci pagine: ", "503"}};
+    const std::pair<const char *, const char *> steps[]
+        = {{"Inserisci Isbn: ", "88-04"},
+           {"Inserisci Titolo: ", ""},
+           {"Inserisci Titolo: ", "Il nome della rosa"},
+           {"Inserisci Autore: ", "Umberto Eco"},
+           {"Inserisci Casa Editrice: ", "Bompiani"},
+           {"Inserisci Prezzo: ", "12,50"},
+           {"Inserisci pagine: ", "503"}};
     std::string screen;
     std::string expected = "************* Lettura dati del record ***************\r\n";
     for (const auto &[prompt, typed] : steps) {

@@ -22,11 +22,12 @@ const std::string pages = "Inserisci pagine: ";
 const std::string texts = "88-04\nTitolo\nAutore\nCasa\n";
 const std::string text_prompts = reading + isbn + title + author + publisher;
 
-std::string echo(const std::string &price_text, const std::string &pages_text, const std::string &isbn_text = "88-04",
-                 const std::string &title_text = "Titolo")
+std::string echo(const std::string &price_text, const std::string &pages_text,
+                 const std::string &isbn_text = "88-04", const std::string &title_text = "Titolo")
 {
-    return writing + "Isbn: " + isbn_text + "\nTitolo: " + title_text +
-           "\nAutore: Autore\nCasa Editrice: Casa\nPrezzo: " + price_text + "\nPagine: " + pages_text + "\n\n";
+    return writing + "Isbn: " + isbn_text + "\nTitolo: " + title_text
+           + "\nAutore: Autore\nCasa Editrice: Casa\nPrezzo: " + price_text
+           + "\nPagine: " + pages_text + "\n\n";
 }
 
 std::string repeat(const std::string &text, int times)
@@ -70,52 +71,62 @@ const std::string ok_numbers = price + pages + echo("12.50", "300");
 
 INSTANTIATE_TEST_SUITE_P(
     MainPath, Dialogue,
-    testing::Values(Transcript{"OneRecord", texts + "12.50\n300\n", text_prompts + ok_numbers, 0},
-                    Transcript{"DecimalComma", texts + "12,50\n300\n", text_prompts + ok_numbers, 0},
-                    Transcript{"PriceAndPagesOnOneLine", texts + "12,50 300\n", text_prompts + ok_numbers, 0},
-                    Transcript{"CarriageReturnLineEnds", "88-04\r\nTitolo\r\nAutore\r\nCasa\r\n12.5\r\n300\r\n",
-                               text_prompts + ok_numbers, 0},
-                    Transcript{"LastLineWithoutBreak", texts + "12.5 300", text_prompts + ok_numbers, 0},
-                    Transcript{"RestOfInputIsNeverRead", texts + "12.5 300 garbage\nmore\n",
-                               text_prompts + ok_numbers, 0},
-                    Transcript{"SpacesAndTabsStay", " 88 \n\tT \nAutore\nCasa\n1 1\n",
-                               text_prompts + price + pages + echo("1.00", "1", " 88 ", "\tT "), 0}),
+    testing::Values(
+        Transcript{"OneRecord", texts + "12.50\n300\n", text_prompts + ok_numbers, 0},
+        Transcript{"DecimalComma", texts + "12,50\n300\n", text_prompts + ok_numbers, 0},
+        Transcript{"PriceAndPagesOnOneLine", texts + "12,50 300\n", text_prompts + ok_numbers, 0},
+        Transcript{"CarriageReturnLineEnds", "88-04\r\nTitolo\r\nAutore\r\nCasa\r\n12.5\r\n300\r\n",
+                   text_prompts + ok_numbers, 0},
+        Transcript{"LastLineWithoutBreak", texts + "12.5 300", text_prompts + ok_numbers, 0},
+        Transcript{"RestOfInputIsNeverRead", texts + "12.5 300 garbage\nmore\n",
+                   text_prompts + ok_numbers, 0},
+        Transcript{"SpacesAndTabsStay", " 88 \n\tT \nAutore\nCasa\n1 1\n",
+                   text_prompts + price + pages + echo("1.00", "1", " 88 ", "\tT "), 0}),
     [](const auto &test) { return std::string(test.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     TextRejections, Dialogue,
     testing::Values(
         Transcript{"EmptyLineAtEveryTextPrompt", "\n88-04\n\nTitolo\n\nAutore\n\nCasa\n12.5 300\n",
-                   reading + isbn + isbn + title + title + author + author + publisher + publisher + ok_numbers, 0},
-        Transcript{"IsbnOneBytePastLimitThenRetyped", "12345678901\n88-04\nTitolo\nAutore\nCasa\n12.5 300\n",
+                   reading + isbn + isbn + title + title + author + author + publisher + publisher
+                       + ok_numbers,
+                   0},
+        Transcript{"IsbnOneBytePastLimitThenRetyped",
+                   "12345678901\n88-04\nTitolo\nAutore\nCasa\n12.5 300\n",
                    reading + isbn + text_prompts.substr(reading.size()) + ok_numbers, 0},
         Transcript{"TextsAtTheirLimits",
-                   std::string(10, 'i') + "\n" + std::string(100, 't') + "\nAutore\nCasa\n12.5 300\n",
-                   text_prompts + price + pages + echo("12.50", "300", std::string(10, 'i'), std::string(100, 't')),
+                   std::string(10, 'i') + "\n" + std::string(100, 't')
+                       + "\nAutore\nCasa\n12.5 300\n",
+                   text_prompts + price + pages
+                       + echo("12.50", "300", std::string(10, 'i'), std::string(100, 't')),
                    0},
-        Transcript{"TitleOneBytePastLimit", "88-04\n" + std::string(101, 't') + "\nTitolo\nAutore\nCasa\n12.5 300\n",
+        Transcript{"TitleOneBytePastLimit",
+                   "88-04\n" + std::string(101, 't') + "\nTitolo\nAutore\nCasa\n12.5 300\n",
                    reading + isbn + title + title + author + publisher + ok_numbers, 0},
         Transcript{"LineLongerThanTheReadersBuffer",
                    std::string(100'000, 'x') + "\n88-04\nTitolo\nAutore\nCasa\n12.5 300\n",
                    reading + isbn + text_prompts.substr(reading.size()) + ok_numbers, 0},
         Transcript{"ZeroByteInATitle", "88-04\nTi\0tolo\nTitolo\nAutore\nCasa\n12.5 300\n"s,
                    reading + isbn + title + title + author + publisher + ok_numbers, 0},
-        Transcript{"CarriageReturnCountsWhenNotAtTheEnd", "1234567890\r\r\n88-04\nTitolo\nAutore\nCasa\n12.5 300\n",
+        Transcript{"CarriageReturnCountsWhenNotAtTheEnd",
+                   "1234567890\r\r\n88-04\nTitolo\nAutore\nCasa\n12.5 300\n",
                    reading + isbn + text_prompts.substr(reading.size()) + ok_numbers, 0}),
     [](const auto &test) { return std::string(test.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     NumberRejections, Dialogue,
     testing::Values(
-        Transcript{"EmptyLinesAtNumberPromptsWriteNothing", texts + "\n\n\n12.5\n\n\n300\n", text_prompts + ok_numbers,
-                   0},
-        Transcript{"PriceOutOfRange", texts + "0\n-0\n-1\n1000\n999.991\n1e39\n1e-50\n999.99\n300\n",
+        Transcript{"EmptyLinesAtNumberPromptsWriteNothing", texts + "\n\n\n12.5\n\n\n300\n",
+                   text_prompts + ok_numbers, 0},
+        Transcript{"PriceOutOfRange",
+                   texts + "0\n-0\n-1\n1000\n999.991\n1e39\n1e-50\n999.99\n300\n",
                    text_prompts + repeat(price, 8) + pages + echo("999.99", "300"), 0},
         Transcript{"TinyPriceIsKeptAndPrintsAsZero", texts + "0.001\n300\n",
                    text_prompts + price + pages + echo("0.00", "300"), 0},
         Transcript{"PriceRoundsWhenPrinted", texts + "12.345\n300\n",
                    text_prompts + price + pages + echo("12.35", "300"), 0},
-        Transcript{"NonNumeralsAtPriceDropTheirLine", texts + "abc 5\ninf\nnan\n-\n.\n,x\n12.5\n300\n",
+        Transcript{"NonNumeralsAtPriceDropTheirLine",
+                   texts + "abc 5\ninf\nnan\n-\n.\n,x\n12.5\n300\n",
                    text_prompts + repeat(price, 7) + pages + echo("12.50", "300"), 0},
         Transcript{"HexadecimalIsNotANumeral", texts + "0x10\n12.5\n300\n",
                    text_prompts + repeat(price, 3) + pages + echo("12.50", "300"), 0},
@@ -125,10 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
                    text_prompts + price + repeat(pages, 4) + echo("12.50", "9999"), 0},
         Transcript{"PagesBeyond32BitsNeverWrap", texts + "12.5\n4294967297\n2147483648\n1\n",
                    text_prompts + price + repeat(pages, 3) + echo("12.50", "1"), 0},
-        Transcript{"PagesEndAtThePoint", texts + "12.5\n12.7\n", text_prompts + price + pages + echo("12.50", "12"),
-                   0},
-        Transcript{"PagesEndAtTheComma", texts + "12.5\n12,7\n", text_prompts + price + pages + echo("12.50", "12"),
-                   0},
+        Transcript{"PagesEndAtThePoint", texts + "12.5\n12.7\n",
+                   text_prompts + price + pages + echo("12.50", "12"), 0},
+        Transcript{"PagesEndAtTheComma", texts + "12.5\n12,7\n",
+                   text_prompts + price + pages + echo("12.50", "12"), 0},
         Transcript{"NonNumeralAtPagesDropsItsLine", texts + "12.5\nx 5\n7\n",
                    text_prompts + price + pages + pages + echo("12.50", "7"), 0},
         Transcript{"SeveralRejectedNumeralsOnOneLine", texts + "0 -1 2000 12.5 0 -3 20000 44\n",
@@ -138,17 +149,19 @@ INSTANTIATE_TEST_SUITE_P(
 // The input ends before each prompt is answered, and once right after a rejection.
 INSTANTIATE_TEST_SUITE_P(
     EndOfInput, Dialogue,
-    testing::Values(Transcript{"AtIsbn", "", reading + isbn + "\n", 1},
-                    Transcript{"AtTitle", "88-04\n", reading + isbn + title + "\n", 1},
-                    Transcript{"AtAuthor", "88-04\nTitolo\n", reading + isbn + title + author + "\n", 1},
-                    Transcript{"AtPublisher", "88-04\nTitolo\nAutore", reading + isbn + title + author + publisher + "\n",
-                               1},
-                    Transcript{"AtPrice", texts, text_prompts + price + "\n", 1},
-                    Transcript{"AtPriceAfterBlankLines", texts + "\n \n\t", text_prompts + price + "\n", 1},
-                    Transcript{"AtPages", texts + "12.5", text_prompts + price + pages + "\n", 1},
-                    Transcript{"AfterARejectedIsbn", "\n", reading + isbn + isbn + "\n", 1},
-                    Transcript{"AfterARejectedPrice", texts + "abc\n", text_prompts + price + price + "\n", 1},
-                    Transcript{"AfterARejectedPages", texts + "1 0", text_prompts + price + pages + pages + "\n", 1}),
+    testing::Values(
+        Transcript{"AtIsbn", "", reading + isbn + "\n", 1},
+        Transcript{"AtTitle", "88-04\n", reading + isbn + title + "\n", 1},
+        Transcript{"AtAuthor", "88-04\nTitolo\n", reading + isbn + title + author + "\n", 1},
+        Transcript{"AtPublisher", "88-04\nTitolo\nAutore",
+                   reading + isbn + title + author + publisher + "\n", 1},
+        Transcript{"AtPrice", texts, text_prompts + price + "\n", 1},
+        Transcript{"AtPriceAfterBlankLines", texts + "\n \n\t", text_prompts + price + "\n", 1},
+        Transcript{"AtPages", texts + "12.5", text_prompts + price + pages + "\n", 1},
+        Transcript{"AfterARejectedIsbn", "\n", reading + isbn + isbn + "\n", 1},
+        Transcript{"AfterARejectedPrice", texts + "abc\n", text_prompts + price + price + "\n", 1},
+        Transcript{"AfterARejectedPages", texts + "1 0",
+                   text_prompts + price + pages + pages + "\n", 1}),
     [](const auto &test) { return std::string(test.param.name); });
 
 TEST(Arguments, ChangeNothing)
@@ -168,7 +181,8 @@ TEST(Output, FullDiskFailsTheRun)
 
 TEST(Output, EachPromptArrivesBeforeTheNextLineIsTyped)
 {
-    const std::string lines[] = {"88-04\n", "\n", "Titolo\n", "Autore\n", "Casa\n", "abc\n", "12.5\n", "300\n"};
+    const std::string lines[]
+        = {"88-04\n", "\n", "Titolo\n", "Autore\n", "Casa\n", "abc\n", "12.5\n", "300\n"};
     const std::string prompts[] = {isbn, title, title, author, publisher, price, price, pages};
     Child child = start_libro();
     std::string seen;
@@ -179,7 +193,8 @@ TEST(Output, EachPromptArrivesBeforeTheNextLineIsTyped)
         // a late prompt shows as missing bytes below.
         read_until(child, seen, expected, 10'000);
         ASSERT_EQ(seen, expected) << "before typing line " << i;
-        ASSERT_EQ(write(child.in, lines[i].data(), lines[i].size()), static_cast<ssize_t>(lines[i].size()));
+        ASSERT_EQ(write(child.in, lines[i].data(), lines[i].size()),
+                  static_cast<ssize_t>(lines[i].size()));
     }
     const Finished run = finish(child, seen);
     EXPECT_EQ(run.out, expected + echo("12.50", "300"));
