@@ -1,0 +1,127 @@
+// Runs the real dialogue on arbitrary bytes and checks what it printed: the
+// reading banner, then prompts that only ever move forward through the
+// fields, then either a line break and status 1, or the writing banner and a
+// record whose every value keeps its field's rule, and status 0.
+#include "dialogue.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::string_view reading = "************* Lettura dati del record ***************\n";
+constexpr std::string_view writing = "************* Scrittura dati del record ***************\n";
+constexpr std::string_view prompts[]
+    = {"Inserisci Isbn: ",          "Inserisci Titolo: ", "Inserisci Autore: ",
+       "Inserisci Casa Editrice: ", "Inserisci Prezzo: ", "Inserisci pagine: "};
+constexpr std::string_view labels[]
+    = {"Isbn: ", "Titolo: ", "Autore: ", "Casa Editrice: ", "Prezzo: ", "Pagine: "};
+constexpr std::size_t limits[] = {10, 100, 50, 50};
+
+void check(bool holds, const char *what)
+{
+    if (!holds) {
+        std::fprintf(stderr, "broken: %s\n", what);
+        std::abort();
+    }
+}
+
+bool take(std::string_view &rest, std::string_view prefix)
+{
+    if (rest.substr(0, prefix.size()) != prefix)
+        return false;
+    rest.remove_prefix(prefix.size());
+    return true;
+}
+
+// One echo line's value, without its label and line break.
+std::string_view take_value(std::string_view &rest, std::string_view label)
+{
+    check(take(rest, label), "echo label");
+    const std::size_t end = rest.find('\n');
+    check(end != std::string_view::npos, "echo line break");
+    const std::string_view value = rest.substr(0, end);
+    rest.remove_prefix(end + 1);
+    return value;
+}
+
+bool all_digits(std::string_view text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+void check_record(std::string_view rest)
+{
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::string_view text = take_value(rest, labels[i]);
+        check(!text.empty() && text.size() <= limits[i], "text length");
+        check(text.find('\0') == std::string_view::npos, "no zero byte in a text");
+    }
+    const std::string price(take_value(rest, labels[4]));
+    const std::size_t point = price.find('.');
+    check(point != std::string::npos && all_digits(price.substr(0, point))
+              && price.size() == point + 3 && all_digits(price.substr(point + 1)),
+          "price has two decimals");
+    const double value = std::strtod(price.c_str(), nullptr);
+    check(value >= 0.0 && value <= 999.99, "price within its range");
+    const std::string pages(take_value(rest, labels[5]));
+    check(all_digits(pages) && pages[0] != '0', "pages is a plain count");
+    const long count = std::strtol(pages.c_str(), nullptr, 10);
+    check(count >= 1 && count <= 9999, "pages within its range");
+    check(rest == "\n", "record ends with an empty line");
+}
+
+void check_transcript(std::string_view out, int status)
+{
+    check(take(out, reading), "reading banner first");
+    std::size_t field = 0;
+    check(take(out, prompts[0]), "the first prompt is the ISBN's");
+    for (;;) {
+        if (take(out, prompts[field]))
+            continue;
+        if (field + 1 < std::size(prompts) && take(out, prompts[field + 1])) {
+            ++field;
+            continue;
+        }
+        break;
+    }
+    if (status == 1) {
+        check(out == "\n", "an unfinished record ends with one line break");
+        return;
+    }
+    check(status == 0, "status is 0 or 1");
+    check(field + 1 == std::size(prompts), "every field asked before the record");
+    check(take(out, writing), "writing banner after the last prompt");
+    check_record(out);
+}
+
+int memory_file(const char *name)
+{
+    const int fd = memfd_create(name, 0);
+    check(fd >= 0, "memory file");
+    return fd;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const int in = memory_file("input");
+    const int out = memory_file("output");
+    check(write(in, data, size) == static_cast<ssize_t>(size), "input written");
+    lseek(in, 0, SEEK_SET);
+    const int status = run_dialogue(in, out);
+    std::string printed(static_cast<std::size_t>(lseek(out, 0, SEEK_END)), '\0');
+    check(pread(out, printed.data(), printed.size(), 0) == static_cast<ssize_t>(printed.size()),
+          "output read back");
+    close(in);
+    close(out);
+    check_transcript(printed, status);
+    return 0;
+}
