@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
@@ -149,7 +151,8 @@ TEST_P(PriceReader, TakesTheLongestNumeral)
     float price = -123.0F;
     EXPECT_EQ(read_price(over(c.input), price), c.scan);
     if (c.scan == Scan::value)
-        EXPECT_EQ(std::memcmp(&price, &c.price, sizeof price), 0) << price << " != " << c.price;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(price), std::bit_cast<std::uint32_t>(c.price))
+            << price << " != " << c.price;
     else
         EXPECT_EQ(price, -123.0F);
     EXPECT_EQ(rest_of_line(), c.left);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -100,8 +101,7 @@ Expected model(const std::string &in)
         }
         std::string numeral = in.substr(at, length);
         at += length;
-        for (char &c : numeral)
-            c = c == ',' ? '.' : c;
+        std::replace(numeral.begin(), numeral.end(), ',', '.');
         price = std::strtof(numeral.c_str(), nullptr);
         if (price > 0 && static_cast<double>(price) <= 999.99)
             break;
@@ -194,7 +194,7 @@ class Hostile {
         case 4:
             return text(pick(60'000, 140'000)) + line_end();
         default:
-            return text(pick(1, over)) + "\0\n";
+            return text(pick(1, over)) + std::string("\0\n", 2);
         }
     }
 

@@ -1,9 +1,11 @@
 #include "run_libro.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <iterator>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -87,9 +89,7 @@ Finished converse(Child &child, std::string_view input, bool bytewise)
     return done;
 }
 
-} // namespace
-
-Child start_libro(const std::vector<std::string> &args, int stdout_fd)
+Child start_process(const std::vector<std::string> &argv, int stdout_fd)
 {
     int in[2];
     int out[2];
@@ -99,14 +99,16 @@ Child start_libro(const std::vector<std::string> &args, int stdout_fd)
     pipe_or_die(err);
     const int pid = fork();
     if (pid == 0) {
+        // As a shell starts it, whatever this test process does with SIGPIPE.
+        signal(SIGPIPE, SIG_DFL);
         dup2(in[0], STDIN_FILENO);
         dup2(stdout_fd >= 0 ? stdout_fd : out[1], STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
-        std::vector<char *> argv{const_cast<char *>(LIBRO_PATH)};
-        for (const std::string &arg : args)
-            argv.push_back(const_cast<char *>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv(LIBRO_PATH, argv.data());
+        std::vector<char *> pointers;
+        std::transform(argv.begin(), argv.end(), std::back_inserter(pointers),
+                       [](const std::string &arg) { return const_cast<char *>(arg.c_str()); });
+        pointers.push_back(nullptr);
+        execv(pointers[0], pointers.data());
         _exit(127);
     }
     close(in[0]);
@@ -114,6 +116,15 @@ Child start_libro(const std::vector<std::string> &args, int stdout_fd)
     close(err[1]);
     fcntl(in[1], F_SETFL, O_NONBLOCK);
     return Child{pid, in[1], out[0], err[0]};
+}
+
+} // namespace
+
+Child start_libro(const std::vector<std::string> &args, int stdout_fd)
+{
+    std::vector<std::string> argv{LIBRO_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return start_process(argv, stdout_fd);
 }
 
 std::string read_until(Child &child, std::string &so_far, std::string_view expected, int timeout_ms)
@@ -134,7 +145,7 @@ std::string read_until(Child &child, std::string &so_far, std::string_view expec
     return so_far;
 }
 
-Finished finish(Child &child, std::string out)
+Finished finish(Child &child, const std::string &out)
 {
     Finished done = converse(child, {}, false);
     done.out = out + done.out;
@@ -161,4 +172,10 @@ Finished run_libro_to(const char *path, std::string_view input)
     Child child = start_libro({}, fd);
     close(fd);
     return converse(child, input, false);
+}
+
+Finished run_shell(const std::string &script)
+{
+    Child child = start_process({"/bin/bash", "-c", script, LIBRO_PATH}, -1);
+    return converse(child, {}, false);
 }

@@ -21,6 +21,9 @@ Finished run_libro_bytewise(std::string_view input);
 // Standard output goes to the file at `path`; input as in run_libro.
 Finished run_libro_to(const char *path, std::string_view input);
 
+// Runs a bash script in which "$0" is the program, with no input.
+Finished run_shell(const std::string &script);
+
 // The status, stdout and stderr of a running program, collected until it ends.
 struct Child {
     int pid;
@@ -35,4 +38,4 @@ Child start_libro(const std::vector<std::string> &args = {}, int stdout_fd = -1)
 std::string read_until(Child &child, std::string &so_far, std::string_view expected,
                        int timeout_ms);
 
-Finished finish(Child &child, std::string out = {});
+Finished finish(Child &child, const std::string &out = {});

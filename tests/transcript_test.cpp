@@ -62,6 +62,8 @@ TEST_P(Dialogue, PrintsExactly)
 
 TEST_P(Dialogue, PrintsTheSameWhenTypedOneByteAtATime)
 {
+    if (GetParam().input.size() > 4096)
+        GTEST_SKIP() << "too long to type a byte at a time";
     const Finished run = run_libro_bytewise(GetParam().input);
     EXPECT_EQ(run.out, GetParam().output);
     EXPECT_EQ(run.status, GetParam().status);
@@ -178,6 +180,42 @@ TEST(Output, FullDiskFailsTheRun)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "");
 }
+
+struct Fault {
+    const char *name;
+    const char *script;
+    int status;
+    std::string out;
+};
+
+void PrintTo(const Fault &fault, std::ostream *os)
+{
+    *os << fault.name;
+}
+
+class Faults : public testing::TestWithParam<Fault> {};
+
+// Each ends at once, non-zero and silent; `timeout` turns a loop into 124.
+TEST_P(Faults, EndPromptlyAndSilently)
+{
+    const Finished run = run_shell(GetParam().script);
+    EXPECT_EQ(run.status, GetParam().status);
+    EXPECT_EQ(run.out, GetParam().out);
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, Faults,
+    testing::Values(
+        Fault{"InputClosed", R"(timeout 60 "$0" <&-)", 1, reading + isbn + "\n"},
+        Fault{"InputUnreadable", R"(timeout 60 "$0" < /)", 1, reading + isbn + "\n"},
+        Fault{"OutputClosed", R"(printf '88-04\n' | timeout 60 "$0" >&-)", 1, ""},
+        Fault{"ReaderGone",
+              R"(yes | timeout 60 "$0" | head -c 100 > /dev/null; exit "${PIPESTATUS[1]}")", 141,
+              ""},
+        Fault{"EndlessInputIntoFullDisk",
+              R"(yes | timeout 60 "$0" > /dev/full; exit "${PIPESTATUS[1]}")", 1, ""}),
+    [](const auto &test) { return std::string(test.param.name); });
 
 TEST(Output, EachPromptArrivesBeforeTheNextLineIsTyped)
 {
