@@ -34,19 +34,13 @@ bool flush(Output &out)
     return write_all(out, out.buffer, count);
 }
 
-bool write_out(Output &out, std::string_view bytes)
+bool write_out_flushing(Output &out, std::string_view bytes)
 {
-    if (out.failed)
+    if (!flush(out))
         return false;
-    if (bytes.size() > sizeof out.buffer - out.length) {
-        if (!flush(out))
-            return false;
-        if (bytes.size() > sizeof out.buffer)
-            return write_all(out, bytes.data(), bytes.size());
-    }
-    std::memcpy(out.buffer + out.length, bytes.data(), bytes.size());
-    out.length += bytes.size();
-    return true;
+    if (bytes.size() > sizeof out.buffer)
+        return write_all(out, bytes.data(), bytes.size());
+    return write_out(out, bytes);
 }
 
 namespace {
@@ -78,9 +72,9 @@ bool refill(Input &in)
     }
 }
 
-// The byte `ahead` places past the next unread one, or -1 where the input
-// ends before it. Never consumes anything.
-int peek(Input &in, std::size_t ahead = 0)
+// Makes `ahead` more bytes than the next unread one available, keeping
+// what is unread; -1 where the input ends before them.
+int peek_refilling(Input &in, std::size_t ahead)
 {
     while (in.end - in.next <= ahead) {
         if (in.next > 0) {
@@ -92,6 +86,15 @@ int peek(Input &in, std::size_t ahead = 0)
             return -1;
     }
     return static_cast<unsigned char>(in.buffer[in.next + ahead]);
+}
+
+// The byte `ahead` places past the next unread one, or -1 where the input
+// ends before it. Never consumes anything.
+inline int peek(Input &in, std::size_t ahead = 0)
+{
+    if (in.end - in.next > ahead)
+        return static_cast<unsigned char>(in.buffer[in.next + ahead]);
+    return peek_refilling(in, ahead);
 }
 
 bool is_digit(int byte)
@@ -117,7 +120,8 @@ bool skip_space(Input &in)
 
 void drop_line(Input &in)
 {
-    read_line(in, {});
+    std::size_t length = 0;
+    read_line(in, {}, length);
 }
 
 bool take_sign(Input &in)
@@ -189,14 +193,14 @@ bool is_separator(int byte)
 
 } // namespace
 
-std::optional<std::size_t> read_line(Input &in, std::span<char> keep)
+bool read_line_refilling(Input &in, std::span<char> keep, std::size_t &length)
 {
-    std::size_t length = 0;
+    length = 0;
     char last = 0;
     for (;;) {
         if (in.next == in.end && !refill(in)) {
             if (length == 0)
-                return std::nullopt;
+                return false;
             break;
         }
         const char *start = in.buffer + in.next;
@@ -204,10 +208,11 @@ std::optional<std::size_t> read_line(Input &in, std::span<char> keep)
         const auto *line_break = static_cast<const char *>(std::memchr(start, '\n', available));
         const std::size_t taken
             = line_break ? static_cast<std::size_t>(line_break - start) : available;
-        if (length < keep.size())
-            std::memcpy(keep.data() + length, start, std::min(taken, keep.size() - length));
-        if (taken > 0)
+        if (taken > 0) {
+            if (length < keep.size())
+                std::memcpy(keep.data() + length, start, std::min(taken, keep.size() - length));
             last = start[taken - 1];
+        }
         length += taken;
         in.next += taken;
         if (line_break) {
@@ -215,7 +220,8 @@ std::optional<std::size_t> read_line(Input &in, std::span<char> keep)
             break;
         }
     }
-    return last == '\r' ? length - 1 : length;
+    length -= last == '\r' ? 1 : 0;
+    return true;
 }
 
 Scan read_price(Input &in, float &price)

@@ -4,8 +4,9 @@
 // screen before the user is asked and piped input costs few system calls.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
-#include <optional>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -16,9 +17,21 @@ struct Output {
     char buffer[1 << 16]{};
 };
 
-// False once output has failed.
-bool write_out(Output &out, std::string_view bytes);
 bool flush(Output &out);
+
+// What write_out does when the bytes do not fit in the buffer.
+bool write_out_flushing(Output &out, std::string_view bytes);
+
+// False once output has failed. The usual case, bytes that fit in the
+// buffer, is inline: a prompt costs a copy, not a call.
+inline bool write_out(Output &out, std::string_view bytes)
+{
+    if (out.failed || bytes.size() > sizeof out.buffer - out.length)
+        return write_out_flushing(out, bytes);
+    std::memcpy(out.buffer + out.length, bytes.data(), bytes.size());
+    out.length += bytes.size();
+    return true;
+}
 
 struct Input {
     int fd;
@@ -29,12 +42,29 @@ struct Input {
     char buffer[1 << 16]{};
 };
 
-// Takes one line, through its line break, and returns its length without the
-// break and without one carriage return just before it. Only the first
-// keep.size() bytes are stored in keep; the rest of a longer line is consumed
-// unseen. A last line without a line break is still a line. No value when the
-// input has ended.
-std::optional<std::size_t> read_line(Input &in, std::span<char> keep);
+// What read_line does when the line does not end in the buffer.
+bool read_line_refilling(Input &in, std::span<char> keep, std::size_t &length);
+
+// Takes one line, through its line break, and sets length to its length
+// without the break and without one carriage return just before it. Only the
+// first keep.size() bytes are stored in keep; the rest of a longer line is
+// consumed unseen. A last line without a line break is still a line. False
+// when the input has ended. The usual case, a line that ends in the buffer,
+// is inline.
+inline bool read_line(Input &in, std::span<char> keep, std::size_t &length)
+{
+    const char *start = in.buffer + in.next;
+    const auto *line_break = static_cast<const char *>(std::memchr(start, '\n', in.end - in.next));
+    if (line_break == nullptr)
+        return read_line_refilling(in, keep, length);
+    length = static_cast<std::size_t>(line_break - start);
+    in.next += length + 1;
+    if (length > 0) {
+        std::copy_n(start, std::min(length, keep.size()), keep.data());
+        length -= line_break[-1] == '\r' ? 1 : 0;
+    }
+    return true;
+}
 
 // What a number reading found after skipping white space.
 enum class Scan {

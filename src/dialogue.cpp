@@ -31,10 +31,10 @@ bool fill_text(Console &console, const TextField &field, char *slot)
     for (;;) {
         if (!write_out(console.out, field.prompt))
             return false;
-        const auto length = read_line(console.in, keep);
-        if (!length)
+        std::size_t length = 0;
+        if (!read_line(console.in, keep, length))
             return false;
-        const std::string_view line(entry, std::min(*length, keep.size()));
+        const std::string_view line(entry, std::min(length, keep.size()));
         if (text_accepted(field, line)) {
             std::memcpy(slot, line.data(), line.size());
             slot[line.size()] = '\0';

@@ -47,8 +47,9 @@ class Reader : public testing::Test {
     std::string rest_of_line()
     {
         char keep[64];
-        const auto length = read_line(*input, keep);
-        return length ? std::string(keep, std::min(*length, sizeof keep)) : "<end>";
+        std::size_t length = 0;
+        return read_line(*input, keep, length) ? std::string(keep, std::min(length, sizeof keep))
+                                               : "<end>";
     }
 
     std::string written()
@@ -70,8 +71,8 @@ TEST_F(LineReader, TakesLinesWithoutTheirBreaks)
     Input &in = over("one\n\n  two\t \nlast");
     char keep[16];
     const auto take = [&] {
-        const auto length = read_line(in, keep);
-        return length ? std::string(keep, *length) : "<end>";
+        std::size_t length = 0;
+        return read_line(in, keep, length) ? std::string(keep, length) : "<end>";
     };
     EXPECT_EQ(take(), "one");
     EXPECT_EQ(take(), "");
@@ -85,7 +86,10 @@ TEST_F(LineReader, DropsOneCarriageReturnBeforeTheBreak)
 {
     Input &in = over("a\r\nb\r\r\n\r\nc\rd\ne\r");
     char keep[16];
-    const auto take = [&] { return std::string(keep, read_line(in, keep).value_or(0)); };
+    const auto take = [&] {
+        std::size_t length = 0;
+        return read_line(in, keep, length) ? std::string(keep, length) : "<end>";
+    };
     EXPECT_EQ(take(), "a");
     EXPECT_EQ(take(), "b\r");
     EXPECT_EQ(take(), "");
@@ -99,7 +103,9 @@ TEST_F(LineReader, CountsALongLineWholeButKeepsOnlyItsStart)
     const std::string line(200'000, 'x');
     Input &in = over(line + "y\r\nnext\n");
     char keep[11];
-    EXPECT_EQ(read_line(in, keep), line.size() + 1);
+    std::size_t length = 0;
+    EXPECT_TRUE(read_line(in, keep, length));
+    EXPECT_EQ(length, line.size() + 1);
     EXPECT_EQ(std::string(keep, sizeof keep), line.substr(0, sizeof keep));
     EXPECT_EQ(rest_of_line(), "next");
 }
@@ -109,7 +115,9 @@ TEST_F(LineReader, DropsACarriageReturnThatEndsOneBufferLoad)
     const std::string line(sizeof input->buffer - 1, 'x');
     Input &in = over(line + "\r\nnext\n");
     char keep[4];
-    EXPECT_EQ(read_line(in, keep), line.size());
+    std::size_t length = 0;
+    EXPECT_TRUE(read_line(in, keep, length));
+    EXPECT_EQ(length, line.size());
     EXPECT_EQ(rest_of_line(), "next");
 }
 
@@ -119,7 +127,8 @@ TEST_F(LineReader, FlushesWhatWasWrittenBeforeItReads)
     ASSERT_TRUE(write_out(*output, "Inserisci Isbn: "));
     EXPECT_EQ(written(), "");
     char keep[4];
-    read_line(in, keep);
+    std::size_t length = 0;
+    read_line(in, keep, length);
     EXPECT_EQ(written(), "Inserisci Isbn: ");
 }
 
@@ -131,7 +140,8 @@ TEST_F(LineReader, ReadsNothingOnceOutputHasFailed)
     ASSERT_GE(output->fd, 0);
     ASSERT_TRUE(write_out(*output, "prompt"));
     char keep[4];
-    EXPECT_EQ(read_line(in, keep), std::nullopt);
+    std::size_t length = 0;
+    EXPECT_FALSE(read_line(in, keep, length));
     EXPECT_FALSE(write_out(*output, "more"));
 }
 

@@ -1,0 +1,111 @@
+// Bytes per second of the in-process readers, on input held in a memory file
+// so that only the readers are measured, not a pipe or a disk.
+#include "console.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+struct Source {
+    std::unique_ptr<Output> out = std::make_unique<Output>(Output{.fd = memfd_create("out", 0)});
+    std::unique_ptr<Input> in
+        = std::make_unique<Input>(Input{.fd = memfd_create("in", 0), .out = nullptr});
+
+    explicit Source(const std::string &bytes)
+    {
+        if (write(in->fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            std::abort();
+    }
+    ~Source()
+    {
+        close(in->fd);
+        close(out->fd);
+    }
+    Source(const Source &) = delete;
+    Source &operator=(const Source &) = delete;
+
+    Input &rewound()
+    {
+        lseek(in->fd, 0, SEEK_SET);
+        *in = Input{.fd = in->fd, .out = out.get()};
+        return *in;
+    }
+};
+
+std::string repeated(const std::string &unit, std::size_t total)
+{
+    std::string all;
+    all.reserve(total + unit.size());
+    while (all.size() < total)
+        all += unit;
+    return all;
+}
+
+constexpr std::int64_t input_size = 16 << 20;
+
+void lines(benchmark::State &state, const std::string &line)
+{
+    Source source(repeated(line, static_cast<std::size_t>(input_size)));
+    char keep[101];
+    std::size_t length = 0;
+    for (auto _ : state) {
+        Input &in = source.rewound();
+        while (read_line(in, keep, length))
+            benchmark::DoNotOptimize(length);
+    }
+    state.SetBytesProcessed(state.iterations() * input_size);
+}
+
+void ShortLines(benchmark::State &state)
+{
+    lines(state, "Il nome della rosa\n");
+}
+
+void EmptyLines(benchmark::State &state)
+{
+    lines(state, "\n");
+}
+
+void LongLines(benchmark::State &state)
+{
+    lines(state, std::string(1 << 20, 'x') + "\n");
+}
+
+void Prices(benchmark::State &state)
+{
+    Source source(repeated("12,50 999.99 -1e3 0.001 ", static_cast<std::size_t>(input_size)));
+    for (auto _ : state) {
+        Input &in = source.rewound();
+        float price = 0;
+        while (read_price(in, price) != Scan::end)
+            benchmark::DoNotOptimize(price);
+    }
+    state.SetBytesProcessed(state.iterations() * input_size);
+}
+
+void PageCounts(benchmark::State &state)
+{
+    Source source(repeated("0 300\n9999 ", static_cast<std::size_t>(input_size)));
+    for (auto _ : state) {
+        Input &in = source.rewound();
+        int pages = 0;
+        while (read_pages(in, pages) != Scan::end)
+            benchmark::DoNotOptimize(pages);
+    }
+    state.SetBytesProcessed(state.iterations() * input_size);
+}
+
+BENCHMARK(ShortLines);
+BENCHMARK(EmptyLines);
+BENCHMARK(LongLines);
+BENCHMARK(Prices);
+BENCHMARK(PageCounts);
+
+} // namespace
+
+BENCHMARK_MAIN();
