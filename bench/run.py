@@ -18,6 +18,7 @@ import tempfile
 import time
 
 MIB = 1 << 20
+GNU_TIME = "/usr/bin/time"
 TEXTS = b"Titolo\nAutore\nCasa\n"
 RECORD = b"88-04\n" + TEXTS + b"12.5\n300\n"
 
@@ -51,20 +52,30 @@ WORKLOADS = [
 
 
 def run_once(command, path):
-    """Wall seconds, peak RSS in KiB and exit status of one run."""
+    """Wall seconds and exit status of one run."""
     with open(path, "rb") as stdin, open(os.devnull, "wb") as stdout:
         start = time.perf_counter()
-        process = subprocess.Popen(command, stdin=stdin, stdout=stdout)
-        _, status, usage = os.wait4(process.pid, 0)
-        elapsed = time.perf_counter() - start
-        process.returncode = os.waitstatus_to_exitcode(status)
-    return elapsed, usage.ru_maxrss, process.returncode
+        status = subprocess.call(command, stdin=stdin, stdout=stdout)
+        return time.perf_counter() - start, status
+
+
+def peak_rss(command, path):
+    """Peak resident set in KiB, as GNU time reports it; None without it."""
+    if not os.access(GNU_TIME, os.X_OK):
+        return None
+    with open(path, "rb") as stdin, open(os.devnull, "wb") as stdout:
+        report = subprocess.run([GNU_TIME, "-f", "%M"] + command, stdin=stdin, stdout=stdout,
+                                stderr=subprocess.PIPE, text=True, check=False).stderr
+    return int(report.split()[-1])
 
 
 def measure(command, path, runs):
     results = [run_once(command, path) for _ in range(runs)]
-    return (statistics.median(r[0] for r in results), max(r[1] for r in results),
-            {r[2] for r in results})
+    return statistics.median(r[0] for r in results), peak_rss(command, path), {r[1] for r in results}
+
+
+def kib(value):
+    return "n/a" if value is None else f"{value} KiB"
 
 
 def main():
@@ -89,7 +100,7 @@ def main():
             os.remove(path)
             note = "" if statuses == {0} else f"  (exit status {sorted(statuses)})"
             print(f"{name:2} {size / MIB:8.1f} MiB {seconds * 1000:7.1f} ms {size / MIB / seconds:8.0f} "
-                  f"{rss:7d} KiB   {floor_seconds * 1000:7.1f} ms {floor_rss:6d} KiB "
+                  f"{kib(rss):>10}   {floor_seconds * 1000:7.1f} ms {kib(floor_rss):>10} "
                   f"{seconds / floor_seconds:6.2f}x  {description} vs {' '.join(floor)}{note}",
                   flush=True)
 
