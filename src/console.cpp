@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cfloat>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -186,6 +187,29 @@ std::int64_t take_exponent(Input &in)
     return after == '-' ? -digits : digits;
 }
 
+// The float nearest to 0.digits × 10^exponent. Seven digits and a power of
+// ten up to 10^10 are both exact floats, so for them, which are prices as
+// people type them, one float multiplication or division rounds correctly;
+// anything else goes through strtof.
+float nearest_float(const Decimal &decimal, std::int64_t exponent)
+{
+    static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must round to float");
+    constexpr float powers_of_ten[]
+        = {1e0F, 1e1F, 1e2F, 1e3F, 1e4F, 1e5F, 1e6F, 1e7F, 1e8F, 1e9F, 1e10F};
+    const std::int64_t scale = exponent - static_cast<std::int64_t>(decimal.count);
+    if (decimal.count <= 7 && scale >= -10 && scale <= 10) {
+        float digits = 0;
+        for (std::size_t i = 0; i < decimal.count; ++i)
+            digits = digits * 10 + static_cast<float>(decimal.digits[i] - '0');
+        return scale < 0 ? digits / powers_of_ten[-scale] : digits * powers_of_ten[scale];
+    }
+    // A short decimal text, which strtof in the C locale rounds correctly.
+    char text[Decimal::max_digits + 16];
+    std::snprintf(text, sizeof text, "0.%.*se%lld", static_cast<int>(decimal.count), decimal.digits,
+                  static_cast<long long>(exponent));
+    return std::strtof(text, nullptr);
+}
+
 bool is_separator(int byte)
 {
     return byte == '.' || byte == ',';
@@ -250,12 +274,8 @@ Scan read_price(Input &in, float &price)
     }
     const std::int64_t exponent
         = std::clamp<std::int64_t>(decimal.exponent + take_exponent(in), -99'999, 99'999);
-    // A float's value to the last bit, from a short decimal text in the C locale.
-    char text[Decimal::max_digits + 16];
-    std::snprintf(text, sizeof text, "%s0.%.*se%lld", negative ? "-" : "",
-                  static_cast<int>(decimal.count), decimal.digits,
-                  static_cast<long long>(exponent));
-    price = std::strtof(text, nullptr);
+    const float magnitude = nearest_float(decimal, exponent);
+    price = negative ? -magnitude : magnitude;
     return Scan::value;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -9,9 +10,11 @@
 #include <fcntl.h>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -223,6 +226,43 @@ TEST_F(Reader, PriceOfAnyLengthRoundsAsTheWholeNumeral)
     EXPECT_EQ(price, infinity);
     EXPECT_EQ(read_price(over("0e99999999999999999999999999"), price), Scan::value);
     EXPECT_EQ(price, 0.0F);
+}
+
+TEST_F(Reader, PriceIsTheFloatNearestToWhatWasTyped)
+{
+    // Numerals of every shape, short and long, each compared with strtof on
+    // the same text.
+    std::mt19937 random(7);
+    const auto digits = [&](int most) {
+        std::string run(
+            std::uniform_int_distribution<std::size_t>(0, static_cast<std::size_t>(most))(random),
+            '0');
+        for (char &digit : run)
+            digit = static_cast<char>('0' + random() % 10);
+        return run;
+    };
+    std::vector<std::string> numerals;
+    std::string typed;
+    while (numerals.size() < 50'000) {
+        const std::string whole = digits(9);
+        const std::string fraction = digits(12);
+        if (whole.empty() && fraction.empty())
+            continue;
+        std::string numeral = whole + (random() % 2 ? "." : ",") + fraction;
+        if (random() % 3 == 0)
+            numeral += std::string("e") + "+-"[random() % 2] + digits(2) + "1";
+        numerals.push_back(numeral);
+        typed += numeral + " ";
+    }
+    Input &in = over(typed);
+    for (std::string numeral : numerals) {
+        float price = 0;
+        ASSERT_EQ(read_price(in, price), Scan::value) << numeral;
+        std::replace(numeral.begin(), numeral.end(), ',', '.');
+        const float expected = std::strtof(numeral.c_str(), nullptr);
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(price), std::bit_cast<std::uint32_t>(expected))
+            << numeral << ": " << price << " != " << expected;
+    }
 }
 
 struct PagesCase {
