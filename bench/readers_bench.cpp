@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -12,28 +11,27 @@
 namespace {
 
 struct Source {
-    std::unique_ptr<Output> out = std::make_unique<Output>(Output{.fd = memfd_create("out", 0)});
-    std::unique_ptr<Input> in
-        = std::make_unique<Input>(Input{.fd = memfd_create("in", 0), .out = nullptr});
+    Output out{.fd = memfd_create("out", 0)};
+    Input in{.fd = memfd_create("in", 0), .out = nullptr};
 
     explicit Source(const std::string &bytes)
     {
-        if (write(in->fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        if (write(in.fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
             std::abort();
     }
     ~Source()
     {
-        close(in->fd);
-        close(out->fd);
+        close(in.fd);
+        close(out.fd);
     }
     Source(const Source &) = delete;
     Source &operator=(const Source &) = delete;
 
     Input &rewound()
     {
-        lseek(in->fd, 0, SEEK_SET);
-        *in = Input{.fd = in->fd, .out = out.get()};
-        return *in;
+        lseek(in.fd, 0, SEEK_SET);
+        in = Input{.fd = in.fd, .out = &out};
+        return in;
     }
 };
 

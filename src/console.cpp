@@ -153,10 +153,12 @@ struct Decimal {
         }
         if (before_point)
             ++exponent;
-        if (count < max_digits)
+        if (count < max_digits) {
             digits[count++] = static_cast<char>(digit);
-        else if (digit != '0')
-            digits[max_digits] = '1', count = max_digits + 1;
+        } else if (digit != '0') {
+            digits[max_digits] = '1';
+            count = max_digits + 1;
+        }
     }
 };
 

@@ -232,7 +232,7 @@ TEST_F(Reader, PriceIsTheFloatNearestToWhatWasTyped)
 {
     // Numerals of every shape, short and long, each compared with strtof on
     // the same text.
-    std::mt19937 random(7);
+    std::mt19937 random(7); // NOLINT(cert-msc32-c,cert-msc51-cpp): repeatable on purpose
     const auto digits = [&](int most) {
         std::string run(
             std::uniform_int_distribution<std::size_t>(0, static_cast<std::size_t>(most))(random),
@@ -248,9 +248,10 @@ TEST_F(Reader, PriceIsTheFloatNearestToWhatWasTyped)
         const std::string fraction = digits(12);
         if (whole.empty() && fraction.empty())
             continue;
-        std::string numeral = whole + (random() % 2 ? "." : ",") + fraction;
+        std::string numeral = whole;
+        numeral.append(random() % 2 ? "." : ",").append(fraction);
         if (random() % 3 == 0)
-            numeral += std::string("e") + "+-"[random() % 2] + digits(2) + "1";
+            numeral.append("e").append(1, "+-"[random() % 2]).append(digits(2)).append("1");
         numerals.push_back(numeral);
         typed += numeral + " ";
     }
