@@ -237,8 +237,8 @@ TEST_F(Reader, PriceIsTheFloatNearestToWhatWasTyped)
         std::string run(
             std::uniform_int_distribution<std::size_t>(0, static_cast<std::size_t>(most))(random),
             '0');
-        for (char &digit : run)
-            digit = static_cast<char>('0' + random() % 10);
+        std::generate(run.begin(), run.end(),
+                      [&] { return static_cast<char>('0' + random() % 10); });
         return run;
     };
     std::vector<std::string> numerals;
