@@ -46,7 +46,7 @@ class Reader : public testing::Test {
         return *input;
     }
 
-    // What is left unread, up to the next line break.
+    // What is left unread up to the next line break, or "<end>".
     std::string rest_of_line()
     {
         char keep[64];
@@ -71,33 +71,23 @@ using LineReader = Reader;
 
 TEST_F(LineReader, TakesLinesWithoutTheirBreaks)
 {
-    Input &in = over("one\n\n  two\t \nlast");
-    char keep[16];
-    const auto take = [&] {
-        std::size_t length = 0;
-        return read_line(in, keep, length) ? std::string(keep, length) : "<end>";
-    };
-    EXPECT_EQ(take(), "one");
-    EXPECT_EQ(take(), "");
-    EXPECT_EQ(take(), "  two\t ");
-    EXPECT_EQ(take(), "last");
-    EXPECT_EQ(take(), "<end>");
-    EXPECT_EQ(take(), "<end>");
+    over("one\n\n  two\t \nlast");
+    EXPECT_EQ(rest_of_line(), "one");
+    EXPECT_EQ(rest_of_line(), "");
+    EXPECT_EQ(rest_of_line(), "  two\t ");
+    EXPECT_EQ(rest_of_line(), "last");
+    EXPECT_EQ(rest_of_line(), "<end>");
+    EXPECT_EQ(rest_of_line(), "<end>");
 }
 
 TEST_F(LineReader, DropsOneCarriageReturnBeforeTheBreak)
 {
-    Input &in = over("a\r\nb\r\r\n\r\nc\rd\ne\r");
-    char keep[16];
-    const auto take = [&] {
-        std::size_t length = 0;
-        return read_line(in, keep, length) ? std::string(keep, length) : "<end>";
-    };
-    EXPECT_EQ(take(), "a");
-    EXPECT_EQ(take(), "b\r");
-    EXPECT_EQ(take(), "");
-    EXPECT_EQ(take(), "c\rd");
-    EXPECT_EQ(take(), "e");
+    over("a\r\nb\r\r\n\r\nc\rd\ne\r");
+    EXPECT_EQ(rest_of_line(), "a");
+    EXPECT_EQ(rest_of_line(), "b\r");
+    EXPECT_EQ(rest_of_line(), "");
+    EXPECT_EQ(rest_of_line(), "c\rd");
+    EXPECT_EQ(rest_of_line(), "e");
 }
 
 TEST_F(LineReader, CountsALongLineWholeButKeepsOnlyItsStart)
