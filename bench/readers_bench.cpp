@@ -74,28 +74,27 @@ void LongLines(benchmark::State &state)
     lines(state, std::string(1 << 20, 'x') + "\n");
 }
 
-void Prices(benchmark::State &state)
+template <typename Number>
+void numerals(benchmark::State &state, const std::string &unit, Scan (*read)(Input &, Number &))
 {
-    Source source(repeated("12,50 999.99 -1e3 0.001 ", static_cast<std::size_t>(input_size)));
+    Source source(repeated(unit, static_cast<std::size_t>(input_size)));
     for (auto _ : state) {
         Input &in = source.rewound();
-        float price = 0;
-        while (read_price(in, price) != Scan::end)
-            benchmark::DoNotOptimize(price);
+        Number value = 0;
+        while (read(in, value) != Scan::end)
+            benchmark::DoNotOptimize(value);
     }
     state.SetBytesProcessed(state.iterations() * input_size);
 }
 
+void Prices(benchmark::State &state)
+{
+    numerals(state, "12,50 999.99 -1e3 0.001 ", read_price);
+}
+
 void PageCounts(benchmark::State &state)
 {
-    Source source(repeated("0 300\n9999 ", static_cast<std::size_t>(input_size)));
-    for (auto _ : state) {
-        Input &in = source.rewound();
-        int pages = 0;
-        while (read_pages(in, pages) != Scan::end)
-            benchmark::DoNotOptimize(pages);
-    }
-    state.SetBytesProcessed(state.iterations() * input_size);
+    numerals(state, "0 300\n9999 ", read_pages);
 }
 
 BENCHMARK(ShortLines);
