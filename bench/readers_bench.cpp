@@ -1,6 +1,6 @@
 // Bytes per second of the in-process readers, on input held in a memory file
 // so that only the readers are measured, not a pipe or a disk.
-#include "console.h"
+#include "numerals.h"
 
 #include <benchmark/benchmark.h>
 

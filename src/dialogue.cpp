@@ -1,7 +1,8 @@
 #include "dialogue.h"
 
 #include "book.h"
-#include "console.h"
+#include "numerals.h"
+#include "stream.h"
 
 #include <algorithm>
 #include <cstring>
@@ -78,7 +79,10 @@ int run_dialogue(int input_fd, int output_fd)
 {
     Console console{.out = {.fd = output_fd}, .in = {.fd = input_fd, .out = &console.out}};
     Book book{};
-    if (!write_out(console.out, reading_banner) || !fill_book(console, book)) {
+    const bool filled = write_out(console.out, reading_banner) && fill_book(console, book);
+    // Whatever follows the record in a file is left for whoever reads it next.
+    give_back_unread(console.in);
+    if (!filled) {
         // The shell's next prompt starts on a fresh line.
         write_out(console.out, "\n");
         flush(console.out);

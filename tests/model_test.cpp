@@ -95,7 +95,8 @@ Expected model(const std::string &in)
         if (at == std::string::npos)
             return {out + "\n", 1};
         const std::size_t length = price_numeral(in, at);
-        if (length == 0) {
+        const bool grouped = has(in, at + length, ".,") && digits_at(in, at + length + 1) > 0;
+        if (length == 0 || grouped) {
             at = after_line(in, at);
             continue;
         }
@@ -209,9 +210,9 @@ class Hostile {
     std::string number_token()
     {
         static const char *const oddities[]
-            = {"inf",     "nan",  "abc",   "-",          "+",           ".",
-               ",",       "e5",   "0x1p3", "1e+x",       "12,50",       "999.99",
-               "999.991", "9999", "10000", "4294967297", "-2147483648", "2147483648"};
+            = {"inf",   "nan",        "abc",         "-",          "+",        ".",       ",",
+               "e5",    "0x1p3",      "1e+x",        "12,50",      "999.99",   "999.991", "9999",
+               "10000", "4294967297", "-2147483648", "2147483648", "1.234,56", "12,5.",   "+0,.0"};
         if (chance(1, 4))
             return one_of(oddities);
         if (chance(1, 40))

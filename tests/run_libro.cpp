@@ -8,6 +8,7 @@
 #include <iterator>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -30,19 +31,30 @@ void append_available(int fd, std::string &to, bool &open)
         open = false;
 }
 
-int wait_status(int pid)
+double seconds(const timeval &time)
+{
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
+void wait_for(int pid, Finished &done)
 {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    done.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    done.cpu_seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void set_nonblocking(int fd)
+{
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
 
 // Writes `input` (all at once or a byte at a time) while draining both
 // output pipes, so that neither side can block the other.
 Finished converse(Child &child, std::string_view input, bool bytewise)
 {
-    signal(SIGPIPE, SIG_IGN);
     Finished done{};
     std::size_t sent = 0;
     bool out_open = true;
@@ -85,11 +97,11 @@ Finished converse(Child &child, std::string_view input, bool bytewise)
         close(child.in);
     close(child.out);
     close(child.err);
-    done.status = wait_status(child.pid);
+    wait_for(child.pid, done);
     return done;
 }
 
-Child start_process(const std::vector<std::string> &argv, int stdout_fd)
+Child start_process(const std::vector<std::string> &argv, const Streams &streams)
 {
     int in[2];
     int out[2];
@@ -101,9 +113,13 @@ Child start_process(const std::vector<std::string> &argv, int stdout_fd)
     if (pid == 0) {
         // As a shell starts it, whatever this test process does with SIGPIPE.
         signal(SIGPIPE, SIG_DFL);
-        dup2(in[0], STDIN_FILENO);
-        dup2(stdout_fd >= 0 ? stdout_fd : out[1], STDOUT_FILENO);
+        dup2(streams.in >= 0 ? streams.in : in[0], STDIN_FILENO);
+        dup2(streams.out >= 0 ? streams.out : out[1], STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
+        if (streams.nonblocking_in)
+            set_nonblocking(STDIN_FILENO);
+        if (streams.nonblocking_out)
+            set_nonblocking(STDOUT_FILENO);
         std::vector<char *> pointers;
         std::transform(argv.begin(), argv.end(), std::back_inserter(pointers),
                        [](const std::string &arg) { return const_cast<char *>(arg.c_str()); });
@@ -111,20 +127,26 @@ Child start_process(const std::vector<std::string> &argv, int stdout_fd)
         execv(pointers[0], pointers.data());
         _exit(127);
     }
+    // A program that stops reading makes a write to it fail, not end the test.
+    signal(SIGPIPE, SIG_IGN);
     close(in[0]);
     close(out[1]);
     close(err[1]);
-    fcntl(in[1], F_SETFL, O_NONBLOCK);
+    set_nonblocking(in[1]);
+    if (streams.in >= 0) {
+        close(in[1]);
+        in[1] = -1;
+    }
     return Child{pid, in[1], out[0], err[0]};
 }
 
 } // namespace
 
-Child start_libro(const std::vector<std::string> &args, int stdout_fd)
+Child start_libro(const std::vector<std::string> &args, const Streams &streams)
 {
     std::vector<std::string> argv{LIBRO_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
-    return start_process(argv, stdout_fd);
+    return start_process(argv, streams);
 }
 
 std::string read_until(Child &child, std::string &so_far, std::string_view expected, int timeout_ms)
@@ -169,13 +191,13 @@ Finished run_libro_to(const char *path, std::string_view input)
     const int fd = open(path, O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         std::abort();
-    Child child = start_libro({}, fd);
+    Child child = start_libro({}, Streams{.out = fd});
     close(fd);
     return converse(child, input, false);
 }
 
 Finished run_shell(const std::string &script)
 {
-    Child child = start_process({"/bin/bash", "-c", script, LIBRO_PATH}, -1);
+    Child child = start_process({"/bin/bash", "-c", script, LIBRO_PATH}, {});
     return converse(child, {}, false);
 }

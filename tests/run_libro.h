@@ -8,7 +8,8 @@
 struct Finished {
     std::string out;
     std::string err;
-    int status; // the exit status, or 128 + the signal that ended it
+    int status;         // the exit status, or 128 + the signal that ended it
+    double cpu_seconds; // user and system time the program used
 };
 
 // Feeds `input` through a pipe and closes it; collects both output streams.
@@ -32,7 +33,16 @@ struct Child {
     int err; // read end of its standard error
 };
 
-Child start_libro(const std::vector<std::string> &args = {}, int stdout_fd = -1);
+// Where the program's standard streams lead when a pipe from the test is not
+// what the test needs.
+struct Streams {
+    int in = -1;                 // read this descriptor (a file, say) instead of a pipe
+    int out = -1;                // write to this descriptor instead of a pipe
+    bool nonblocking_in = false; // standard input left O_NONBLOCK, as a parent may
+    bool nonblocking_out = false;
+};
+
+Child start_libro(const std::vector<std::string> &args = {}, const Streams &streams = {});
 
 // Reads standard output until it holds `expected` or `timeout_ms` passes.
 std::string read_until(Child &child, std::string &so_far, std::string_view expected,

@@ -1,8 +1,11 @@
 // Runs the real dialogue on arbitrary bytes and checks what it printed: the
 // reading banner, then prompts that only ever move forward through the
 // fields, then either a line break and status 1, or the writing banner and a
-// record whose every value keeps its field's rule, and status 0.
+// record whose every value keeps its field's rule, and status 0. It checks
+// where the input file was left, and that the price reader, run over the same
+// bytes, never stops in front of a grouped number's second part.
 #include "dialogue.h"
+#include "numerals.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -101,6 +104,42 @@ void check_transcript(std::string_view out, int status)
     check_record(out);
 }
 
+bool is_separator(int byte)
+{
+    return byte == '.' || byte == ',';
+}
+
+bool is_digit(int byte)
+{
+    return byte >= '0' && byte <= '9';
+}
+
+// Status 1 with an output that never fails means the input ran out, all of
+// it used; status 0 leaves the file just past the page count's last digit.
+void check_offset(std::string_view input, std::size_t offset, int status)
+{
+    check(offset <= input.size(), "offset within the file");
+    if (status == 1) {
+        check(offset == input.size(), "an ended input is used up");
+        return;
+    }
+    check(offset > 0 && is_digit(input[offset - 1]), "left after the page count");
+    check(offset == input.size() || !is_digit(input[offset]), "left after the whole page count");
+}
+
+void check_prices(int fd)
+{
+    lseek(fd, 0, SEEK_SET);
+    Output out{.fd = -1};
+    Input in{.fd = fd, .out = &out};
+    float price = 0;
+    for (Scan scan = read_price(in, price); scan != Scan::end; scan = read_price(in, price)) {
+        if (scan == Scan::value)
+            check(!is_separator(peek(in)) || !is_digit(peek(in, 1)),
+                  "no price cut from a grouped number");
+    }
+}
+
 int memory_file(const char *name)
 {
     const int fd = memfd_create(name, 0);
@@ -117,11 +156,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(write(in, data, size) == static_cast<ssize_t>(size), "input written");
     lseek(in, 0, SEEK_SET);
     const int status = run_dialogue(in, out);
+    const auto offset = static_cast<std::size_t>(lseek(in, 0, SEEK_CUR));
     std::string printed(static_cast<std::size_t>(lseek(out, 0, SEEK_END)), '\0');
     check(pread(out, printed.data(), printed.size(), 0) == static_cast<ssize_t>(printed.size()),
           "output read back");
+    check_transcript(printed, status);
+    check_offset({reinterpret_cast<const char *>(data), size}, offset, status);
+    check_prices(in);
     close(in);
     close(out);
-    check_transcript(printed, status);
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "console.h"
+#include "numerals.h"
 
 #include <gtest/gtest.h>
 
@@ -171,7 +171,13 @@ INSTANTIATE_TEST_SUITE_P(
                     PriceCase{"LeadingPoint", ".5 9", Scan::value, 0.5F, " 9"},
                     PriceCase{"Comma", "12,50 300", Scan::value, 12.5F, " 300"},
                     PriceCase{"LeadingComma", ",25", Scan::value, 0.25F, "<end>"},
-                    PriceCase{"SecondSeparatorStays", "1,2,3", Scan::value, 1.2F, ",3"},
+                    PriceCase{"SecondSeparatorStays", "1,2,x", Scan::value, 1.2F, ",x"},
+                    PriceCase{"PointAfterDecimalsStays", "12,5.\n", Scan::value, 12.5F, "."},
+                    PriceCase{"GroupedThousands", "1.234,56 9\n5", Scan::nothing, 0, "5"},
+                    PriceCase{"GroupedTheEnglishWay", "1,234.56\n", Scan::nothing, 0, "<end>"},
+                    PriceCase{"GroupedMillions", "1.234.567", Scan::nothing, 0, "<end>"},
+                    PriceCase{"TwoSeparatorsInARow", "+0,.0\n5", Scan::nothing, 0, "5"},
+                    PriceCase{"GroupedAfterExponent", "1e2,5\n", Scan::nothing, 0, "<end>"},
                     PriceCase{"SkipsWhiteSpace", " \t\r\n\v\f\n  3", Scan::value, 3.0F, "<end>"},
                     PriceCase{"Signs", "+4 -4", Scan::value, 4.0F, " -4"},
                     PriceCase{"NegativeZero", "-0", Scan::value, -0.0F, "<end>"},

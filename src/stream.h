@@ -1,7 +1,7 @@
 // The two standard streams of the dialogue, each behind a buffer of its own,
-// and the readers of lines and numerals. Output is written only when its
-// buffer fills or just before a read that may wait, so each prompt is on
-// screen before the user is asked and piped input costs few system calls.
+// and the line reader. Output is written only when its buffer fills or just
+// before a read that may wait, so each prompt is on screen before the user is
+// asked and piped input costs few system calls.
 #pragma once
 
 #include <algorithm>
@@ -66,20 +66,19 @@ inline bool read_line(Input &in, std::span<char> keep, std::size_t &length)
     return true;
 }
 
-// What a number reading found after skipping white space.
-enum class Scan {
-    value,   // a numeral, now in the field
-    nothing, // no numeral that the field can hold; the field is untouched
-    end,     // the input ended first
-};
+// What peek does when the byte is not buffered yet.
+int peek_refilling(Input &in, std::size_t ahead);
 
-// A decimal numeral: sign, digits with a point or comma as the separator, an
-// exponent. Its value is the float nearest to what was typed, infinite past
-// the float range. Input that starts no numeral is dropped through the end of
-// its line.
-Scan read_price(Input &in, float &price);
+// The byte `ahead` places past the next unread one, or -1 where the input
+// ends before it. Never consumes anything: a reader takes a byte by moving
+// in.next past it.
+inline int peek(Input &in, std::size_t ahead = 0)
+{
+    if (in.end - in.next > ahead)
+        return static_cast<unsigned char>(in.buffer[in.next + ahead]);
+    return peek_refilling(in, ahead);
+}
 
-// A sign and decimal digits. A value past the 32-bit range leaves the field
-// untouched. Input that starts no numeral is dropped through the end of its
-// line.
-Scan read_pages(Input &in, int &pages);
+// Leaves a seekable input just past the last byte taken, for whoever reads
+// it next; what was read ahead of that goes back to the file.
+void give_back_unread(Input &in);

@@ -1,102 +1,13 @@
-#include "console.h"
+#include "numerals.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <unistd.h>
 
 namespace {
-
-bool write_all(Output &out, const char *bytes, std::size_t count)
-{
-    while (count > 0 && !out.failed) {
-        const ssize_t written = write(out.fd, bytes, count);
-        if (written > 0) {
-            bytes += written;
-            count -= static_cast<std::size_t>(written);
-        } else if (written < 0 && errno != EINTR) {
-            out.failed = true;
-        }
-    }
-    return !out.failed;
-}
-
-} // namespace
-
-bool flush(Output &out)
-{
-    const std::size_t count = out.length;
-    out.length = 0;
-    return write_all(out, out.buffer, count);
-}
-
-bool write_out_flushing(Output &out, std::string_view bytes)
-{
-    if (!flush(out))
-        return false;
-    if (bytes.size() > sizeof out.buffer)
-        return write_all(out, bytes.data(), bytes.size());
-    return write_out(out, bytes);
-}
-
-namespace {
-
-// Reads more input after what is buffered; false once the input has ended.
-// Output has failed means the run is over, so nothing more is read.
-bool refill(Input &in)
-{
-    if (in.ended)
-        return false;
-    if (in.next == in.end) {
-        in.next = 0;
-        in.end = 0;
-    }
-    if (!flush(*in.out)) {
-        in.ended = true;
-        return false;
-    }
-    for (;;) {
-        const ssize_t got = read(in.fd, in.buffer + in.end, sizeof in.buffer - in.end);
-        if (got > 0) {
-            in.end += static_cast<std::size_t>(got);
-            return true;
-        }
-        if (got == 0 || errno != EINTR) {
-            in.ended = true;
-            return false;
-        }
-    }
-}
-
-// Makes `ahead` more bytes than the next unread one available, keeping
-// what is unread; -1 where the input ends before them.
-int peek_refilling(Input &in, std::size_t ahead)
-{
-    while (in.end - in.next <= ahead) {
-        if (in.next > 0) {
-            std::memmove(in.buffer, in.buffer + in.next, in.end - in.next);
-            in.end -= in.next;
-            in.next = 0;
-        }
-        if (!refill(in))
-            return -1;
-    }
-    return static_cast<unsigned char>(in.buffer[in.next + ahead]);
-}
-
-// The byte `ahead` places past the next unread one, or -1 where the input
-// ends before it. Never consumes anything.
-inline int peek(Input &in, std::size_t ahead = 0)
-{
-    if (in.end - in.next > ahead)
-        return static_cast<unsigned char>(in.buffer[in.next + ahead]);
-    return peek_refilling(in, ahead);
-}
 
 bool is_digit(int byte)
 {
@@ -219,37 +130,6 @@ bool is_separator(int byte)
 
 } // namespace
 
-bool read_line_refilling(Input &in, std::span<char> keep, std::size_t &length)
-{
-    length = 0;
-    char last = 0;
-    for (;;) {
-        if (in.next == in.end && !refill(in)) {
-            if (length == 0)
-                return false;
-            break;
-        }
-        const char *start = in.buffer + in.next;
-        const std::size_t available = in.end - in.next;
-        const auto *line_break = static_cast<const char *>(std::memchr(start, '\n', available));
-        const std::size_t taken
-            = line_break ? static_cast<std::size_t>(line_break - start) : available;
-        if (taken > 0) {
-            if (length < keep.size())
-                std::memcpy(keep.data() + length, start, std::min(taken, keep.size() - length));
-            last = start[taken - 1];
-        }
-        length += taken;
-        in.next += taken;
-        if (line_break) {
-            ++in.next;
-            break;
-        }
-    }
-    length -= last == '\r' ? 1 : 0;
-    return true;
-}
-
 Scan read_price(Input &in, float &price)
 {
     if (!skip_space(in))
@@ -276,6 +156,12 @@ Scan read_price(Input &in, float &price)
     }
     const std::int64_t exponent
         = std::clamp<std::int64_t>(decimal.exponent + take_exponent(in), -99'999, 99'999);
+    // A second separator with a digit after it, as in 1.234,56, groups
+    // thousands: cutting the number there would keep a price nobody typed.
+    if (is_separator(peek(in)) && is_digit(peek(in, 1))) {
+        drop_line(in);
+        return Scan::nothing;
+    }
     const float magnitude = nearest_float(decimal, exponent);
     price = negative ? -magnitude : magnitude;
     return Scan::value;

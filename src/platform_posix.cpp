@@ -1,0 +1,55 @@
+#include "platform.h"
+
+#include <cerrno>
+#include <poll.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+// A descriptor that whoever started the program left non-blocking answers
+// EAGAIN instead of waiting; poll then waits for it, at no cost in CPU.
+bool wait_if_not_ready(int fd, short event)
+{
+    if (errno != EAGAIN && errno != EWOULDBLOCK)
+        return false;
+    pollfd ready{.fd = fd, .events = event, .revents = 0};
+    while (poll(&ready, 1, -1) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::size_t read_some(int fd, char *into, std::size_t room)
+{
+    for (;;) {
+        const ssize_t got = read(fd, into, room);
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR && !wait_if_not_ready(fd, POLLIN))
+            return 0;
+    }
+}
+
+bool write_all(int fd, const char *bytes, std::size_t count)
+{
+    while (count > 0) {
+        const ssize_t written = write(fd, bytes, count);
+        if (written > 0) {
+            bytes += written;
+            count -= static_cast<std::size_t>(written);
+        } else if (written == 0 || (errno != EINTR && !wait_if_not_ready(fd, POLLOUT))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void give_back(int fd, std::size_t unread)
+{
+    if (unread > 0)
+        lseek(fd, -static_cast<off_t>(unread), SEEK_CUR);
+}
