@@ -1,5 +1,6 @@
 #include "book.h"
 
+#include <algorithm>
 #include <cstdio>
 
 bool text_accepted(const TextField &field, std::string_view entry)
@@ -23,25 +24,26 @@ bool pages_accepted(int pages)
 
 namespace {
 
-template <typename Value> void append_line(std::string &out, const char *format, Value value)
+// Appends one line at `length`; snprintf never writes past the room left.
+template <typename Value>
+void append_line(std::span<char, echo_room> text, std::size_t &length, const char *format,
+                 Value value)
 {
-    // The longest line is a 100-byte title behind its label.
-    char line[160];
-    const int length = std::snprintf(line, sizeof line, format, value);
-    if (length > 0 && static_cast<std::size_t>(length) < sizeof line)
-        out.append(line, static_cast<std::size_t>(length));
+    const int written = std::snprintf(text.data() + length, text.size() - length, format, value);
+    if (written > 0)
+        length = std::min(text.size() - 1, length + static_cast<std::size_t>(written));
 }
 
 } // namespace
 
-std::string echo(const Book &book)
+std::size_t echo(const Book &book, std::span<char, echo_room> text)
 {
-    std::string out;
-    append_line(out, field::isbn.echo, book.isbn);
-    append_line(out, field::title.echo, book.title);
-    append_line(out, field::author.echo, book.author);
-    append_line(out, field::publisher.echo, book.publisher);
-    append_line(out, field::price.echo, static_cast<double>(book.price));
-    append_line(out, field::pages.echo, book.pages);
-    return out;
+    std::size_t length = 0;
+    append_line(text, length, field::isbn.echo, book.isbn);
+    append_line(text, length, field::title.echo, book.title);
+    append_line(text, length, field::author.echo, book.author);
+    append_line(text, length, field::publisher.echo, book.publisher);
+    append_line(text, length, field::price.echo, static_cast<double>(book.price));
+    append_line(text, length, field::pages.echo, book.pages);
+    return length;
 }

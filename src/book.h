@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <span>
 #include <string_view>
 
 // A field that holds text: at most `limit` bytes, kept with a terminating zero.
@@ -46,5 +46,10 @@ bool price_accepted(float price);
 
 bool pages_accepted(int pages);
 
-// The six echo lines of a complete record, in table order.
-std::string echo(const Book &book);
+// Room enough for the echo of any record: the texts at their limits and the
+// longest numbers a float and an int print as.
+inline constexpr std::size_t echo_room = 512;
+
+// Writes the six echo lines of a complete record, in table order, into
+// `text`; returns their length.
+std::size_t echo(const Book &book, std::span<char, echo_room> text);

@@ -88,7 +88,9 @@ int run_dialogue(int input_fd, int output_fd)
         flush(console.out);
         return 1;
     }
-    const bool printed = write_out(console.out, writing_banner)
-                         && write_out(console.out, echo(book)) && flush(console.out);
+    char record[echo_room];
+    const std::string_view echoed(record, echo(book, record));
+    const bool printed = write_out(console.out, writing_banner) && write_out(console.out, echoed)
+                         && flush(console.out);
     return printed ? 0 : 1;
 }

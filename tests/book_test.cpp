@@ -15,6 +15,12 @@ struct TextCase {
     bool accepted;
 };
 
+// Names the case in test listings, in place of its raw bytes.
+void PrintTo(const TextCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class TextRule : public testing::TestWithParam<TextCase> {};
 
 TEST_P(TextRule, JudgesEntry)
@@ -51,6 +57,11 @@ struct PriceCase {
     bool accepted;
 };
 
+void PrintTo(const PriceCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class PriceRule : public testing::TestWithParam<PriceCase> {};
 
 TEST_P(PriceRule, JudgesHeldValue)
@@ -78,6 +89,11 @@ struct PagesCase {
     bool accepted;
 };
 
+void PrintTo(const PagesCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class PagesRule : public testing::TestWithParam<PagesCase> {};
 
 TEST_P(PagesRule, JudgesHeldValue)
@@ -94,6 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
                     PagesCase{"Highest", std::numeric_limits<int>::max(), false}),
     [](const testing::TestParamInfo<PagesCase> &test) { return std::string(test.param.name); });
 
+std::string echoed(const Book &book)
+{
+    char text[echo_room];
+    return {text, echo(book, text)};
+}
+
 Book sample_book(float price, int pages)
 {
     Book book{"88-04", "Il nome della rosa", "Umberto Eco", "Bompiani", price, pages};
@@ -102,12 +124,12 @@ Book sample_book(float price, int pages)
 
 TEST(Echo, PrintsEveryFieldInTableOrderAndEndsWithAnEmptyLine)
 {
-    EXPECT_EQ(echo(sample_book(12.5F, 300)), "Isbn: 88-04\n"
-                                             "Titolo: Il nome della rosa\n"
-                                             "Autore: Umberto Eco\n"
-                                             "Casa Editrice: Bompiani\n"
-                                             "Prezzo: 12.50\n"
-                                             "Pagine: 300\n\n");
+    EXPECT_EQ(echoed(sample_book(12.5F, 300)), "Isbn: 88-04\n"
+                                               "Titolo: Il nome della rosa\n"
+                                               "Autore: Umberto Eco\n"
+                                               "Casa Editrice: Bompiani\n"
+                                               "Prezzo: 12.50\n"
+                                               "Pagine: 300\n\n");
 }
 
 struct PriceText {
@@ -115,18 +137,32 @@ struct PriceText {
     const char *printed;
 };
 
+void PrintTo(const PriceText &c, std::ostream *os)
+{
+    *os << c.printed;
+}
+
 class EchoPrice : public testing::TestWithParam<PriceText> {};
 
 TEST_P(EchoPrice, RoundsTheHeldValueToTwoPlaces)
 {
     const std::string line = std::string("Prezzo: ") + GetParam().printed + "\n";
-    EXPECT_NE(echo(sample_book(GetParam().price, 1)).find(line), std::string::npos);
+    EXPECT_NE(echoed(sample_book(GetParam().price, 1)).find(line), std::string::npos);
 }
 
 // 12.345 is held just above 12.345, so it prints as 12.35.
 INSTANTIATE_TEST_SUITE_P(Rounding, EchoPrice,
                          testing::Values(PriceText{999.99F, "999.99"}, PriceText{0.001F, "0.00"},
                                          PriceText{12.345F, "12.35"}, PriceText{7.0F, "7.00"}));
+
+TEST(Echo, HoldsTheLongestNumbers)
+{
+    const std::string printed
+        = echoed(sample_book(std::numeric_limits<float>::max(), std::numeric_limits<int>::min()));
+    EXPECT_TRUE(printed.ends_with("Prezzo: 340282346638528859811704183484516925440.00\n"
+                                  "Pagine: -2147483648\n\n"))
+        << printed;
+}
 
 TEST(Echo, KeepsSpacesAndLongestTexts)
 {
@@ -136,8 +172,8 @@ TEST(Echo, KeepsSpacesAndLongestTexts)
     std::snprintf(book.title, sizeof book.title, "%s", title.c_str());
     book.price = 1.0F;
     book.pages = 9999;
-    EXPECT_EQ(echo(book), "Isbn:   \nTitolo: " + title
-                              + "\nAutore: \nCasa Editrice: \nPrezzo: 1.00\nPagine: 9999\n\n");
+    EXPECT_EQ(echoed(book), "Isbn:   \nTitolo: " + title
+                                + "\nAutore: \nCasa Editrice: \nPrezzo: 1.00\nPagine: 9999\n\n");
 }
 
 } // namespace

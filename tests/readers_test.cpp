@@ -146,6 +146,12 @@ struct PriceCase {
     const char *left; // the rest of the line after the reading
 };
 
+// Names the case in test listings, in place of its raw bytes.
+void PrintTo(const PriceCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class PriceReader : public Reader, public testing::WithParamInterface<PriceCase> {};
 
 TEST_P(PriceReader, TakesTheLongestNumeral)
@@ -269,6 +275,11 @@ struct PagesCase {
     int pages;
     const char *left;
 };
+
+void PrintTo(const PagesCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class PagesReader : public Reader, public testing::WithParamInterface<PagesCase> {};
 
