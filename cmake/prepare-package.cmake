@@ -1,7 +1,11 @@
 # Run by CPack on its staging tree, before the package is made.
-file(GLOB_RECURSE staged "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*")
+file(GLOB_RECURSE staged LIST_DIRECTORIES true "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*")
 foreach(file IN LISTS staged)
-  if(file MATCHES "/bin/[^/]+$")
+  if(IS_DIRECTORY "${file}")
+    # Some were made by CPack itself, with the modes the umask left.
+    file(CHMOD "${file}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                                     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  elseif(file MATCHES "/bin/[^/]+$")
     # The compiler's name and version, and notes nothing reads at run time.
     execute_process(COMMAND ${CPACK_LIBRO_STRIP} --remove-section=.comment --remove-section=.note
                             "${file}" COMMAND_ERROR_IS_FATAL ANY)
