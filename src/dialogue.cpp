@@ -2,6 +2,7 @@
 
 #include "book.h"
 #include "numerals.h"
+#include "platform.h"
 #include "stream.h"
 
 #include <algorithm>
@@ -77,6 +78,7 @@ bool fill_book(Console &console, Book &book)
 
 int run_dialogue(int input_fd, int output_fd)
 {
+    prepare_streams(input_fd, output_fd);
     Console console{.out = {.fd = output_fd}, .in = {.fd = input_fd, .out = &console.out}};
     Book book{};
     const bool filled = write_out(console.out, reading_banner) && fill_book(console, book);

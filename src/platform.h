@@ -4,12 +4,16 @@
 
 #include <cstddef>
 
+// Makes the two streams carry the dialogue's bytes unchanged, whatever the C
+// runtime would translate; called once, before anything is read or written.
+void prepare_streams(int input_fd, int output_fd);
+
 // Reads at most `room` bytes, waiting until some are there; the count read,
 // or 0 at the end of input or on a read error.
 std::size_t read_some(int fd, char *into, std::size_t room);
 
-// Writes every byte, waiting while the reader is slow to take them; false on
-// a write error.
+// Writes every byte, each line break in the platform's text convention,
+// waiting while the reader is slow to take them; false on a write error.
 bool write_all(int fd, const char *bytes, std::size_t count);
 
 // Moves a seekable input back over `unread` bytes that were read ahead but

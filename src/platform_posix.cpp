@@ -23,6 +23,9 @@ bool wait_if_not_ready(int fd, short event)
 
 } // namespace
 
+// A descriptor carries bytes as they are, and a line break is LF alone.
+void prepare_streams(int /*input_fd*/, int /*output_fd*/) {}
+
 std::size_t read_some(int fd, char *into, std::size_t room)
 {
     for (;;) {

@@ -246,7 +246,7 @@ bool matches(const std::string &input)
 {
     const Expected expected = model(input);
     const Finished run = run_libro(input);
-    return run.out == expected.out && run.status == expected.status && run.err.empty();
+    return run.out == as_written(expected.out) && run.status == expected.status && run.err.empty();
 }
 
 // Cuts pieces out of a failing input for as long as it still fails.
@@ -295,7 +295,7 @@ TEST_P(AgainstModel, HostileInputsPrintWhatTheModelPrints)
             const Finished run = run_libro(small);
             FAIL() << "seed " << GetParam() << ", case " << n << ", smallest input \""
                    << escaped(small) << "\"\nexpected (" << expected.status << ") \""
-                   << escaped(expected.out) << "\"\nprinted  (" << run.status << ") \""
+                   << escaped(as_written(expected.out)) << "\"\nprinted  (" << run.status << ") \""
                    << escaped(run.out) << "\"";
         }
     }

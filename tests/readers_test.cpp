@@ -1,4 +1,5 @@
 #include "numerals.h"
+#include "scratch_file.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +8,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <memory>
 #include <random>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -24,25 +22,22 @@ class Reader : public testing::Test {
   protected:
     void SetUp() override
     {
-        output->fd = memfd_create("output", 0);
-        ASSERT_GE(output->fd, 0);
+        output->fd = scratch_file();
         input->out = output.get();
     }
 
     void TearDown() override
     {
-        close(output->fd);
+        close_file(output->fd);
         if (input->fd >= 0)
-            close(input->fd);
+            close_file(input->fd);
     }
 
     Input &over(const std::string &bytes)
     {
         if (input->fd >= 0)
-            close(input->fd);
-        *input = Input{.fd = memfd_create("input", 0), .out = output.get()};
-        EXPECT_EQ(write(input->fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-        lseek(input->fd, 0, SEEK_SET);
+            close_file(input->fd);
+        *input = Input{.fd = scratch_file(bytes), .out = output.get()};
         return *input;
     }
 
@@ -55,13 +50,7 @@ class Reader : public testing::Test {
                                                : "<end>";
     }
 
-    std::string written()
-    {
-        std::string bytes(static_cast<std::size_t>(lseek(output->fd, 0, SEEK_END)), '\0');
-        EXPECT_EQ(pread(output->fd, bytes.data(), bytes.size(), 0),
-                  static_cast<ssize_t>(bytes.size()));
-        return bytes;
-    }
+    std::string written() { return contents(output->fd); }
 
     std::unique_ptr<Output> output = std::make_unique<Output>(Output{.fd = -1});
     std::unique_ptr<Input> input = std::make_unique<Input>(Input{.fd = -1, .out = nullptr});
@@ -128,8 +117,8 @@ TEST_F(LineReader, FlushesWhatWasWrittenBeforeItReads)
 TEST_F(LineReader, ReadsNothingOnceOutputHasFailed)
 {
     Input &in = over("x\n");
-    close(output->fd);
-    output->fd = open("/dev/full", O_WRONLY);
+    close_file(output->fd);
+    output->fd = unwritable_file();
     ASSERT_GE(output->fd, 0);
     ASSERT_TRUE(write_out(*output, "prompt"));
     char keep[4];

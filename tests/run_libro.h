@@ -12,12 +12,23 @@ struct Finished {
     double cpu_seconds; // user and system time the program used
 };
 
+// The bytes the program writes for `text`: the same, with every line break
+// in the platform's text convention (CR LF on Windows).
+std::string as_written(std::string_view text);
+
 // Feeds `input` through a pipe and closes it; collects both output streams.
 Finished run_libro(std::string_view input, const std::vector<std::string> &args = {});
 
 // Like run_libro, but each byte is written only once the program has read
 // the one before, so every read it makes returns a single byte.
 Finished run_libro_bytewise(std::string_view input);
+
+// Standard input is the open file `fd` instead of a pipe, its offset shared
+// with the test, which sees afterwards where the program left it.
+Finished run_libro_reading(int fd);
+
+// What follows is there on POSIX systems alone, for the tests of faults,
+// descriptors and terminals that only they have.
 
 // Standard output goes to the file at `path`; input as in run_libro.
 Finished run_libro_to(const char *path, std::string_view input);

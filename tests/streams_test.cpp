@@ -1,12 +1,15 @@
-// Standard streams as a parent may hand them over: left non-blocking, or a
-// file that someone else reads on from where the program stops.
+// Standard streams as a parent may hand them over: closed, failing, left
+// non-blocking, read a line at a time, or a file that someone else reads on
+// from where the program stops.
 #include "run_libro.h"
+#include "scratch_file.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -16,25 +19,18 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string reading = "************* Lettura dati del record ***************\n";
-const std::string prompts = "Inserisci Isbn: Inserisci Titolo: Inserisci Autore: "
-                            "Inserisci Casa Editrice: Inserisci Prezzo: Inserisci pagine: ";
+const std::string isbn = "Inserisci Isbn: ";
+const std::string title = "Inserisci Titolo: ";
+const std::string author = "Inserisci Autore: ";
+const std::string publisher = "Inserisci Casa Editrice: ";
+const std::string price = "Inserisci Prezzo: ";
+const std::string pages = "Inserisci pagine: ";
+const std::string prompts = isbn + title + author + publisher + price + pages;
 const std::string record = "************* Scrittura dati del record ***************\n"
                            "Isbn: 88-04\nTitolo: Titolo\nAutore: Autore\nCasa Editrice: Casa\n"
                            "Prezzo: 12.50\nPagine: 300\n\n";
 const std::string lines[] = {"88-04\n", "Titolo\n", "Autore\n", "Casa\n", "12,50\n", "300\n"};
-
-// An unnamed file holding `bytes`, open for reading from its start.
-int file_holding(const std::string &bytes)
-{
-    char path[] = "/tmp/libro-input-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0 || unlink(path) != 0)
-        std::abort();
-    if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-        std::abort();
-    lseek(fd, 0, SEEK_SET);
-    return fd;
-}
+const std::string texts = "88-04\nTitolo\nAutore\nCasa\n";
 
 int full_disk()
 {
@@ -44,14 +40,70 @@ int full_disk()
     return fd;
 }
 
-// What is left in the file after the run's offset.
-std::string rest_of(int fd)
+// A run whose record cannot be written does not claim success.
+TEST(Output, FullDiskFailsTheRun)
 {
-    std::string rest;
-    char chunk[4096];
-    for (ssize_t got = 0; (got = read(fd, chunk, sizeof chunk)) > 0;)
-        rest.append(chunk, static_cast<std::size_t>(got));
-    return rest;
+    const Finished run = run_libro_to("/dev/full", texts + "12.5 300\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "");
+}
+
+struct Fault {
+    const char *name;
+    const char *script;
+    int status;
+    std::string out;
+};
+
+void PrintTo(const Fault &fault, std::ostream *os)
+{
+    *os << fault.name;
+}
+
+class Faults : public testing::TestWithParam<Fault> {};
+
+// Each ends at once, non-zero and silent; `timeout` turns a loop into 124.
+TEST_P(Faults, EndPromptlyAndSilently)
+{
+    const Finished run = run_shell(GetParam().script);
+    EXPECT_EQ(run.status, GetParam().status);
+    EXPECT_EQ(run.out, GetParam().out);
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, Faults,
+    testing::Values(
+        Fault{"InputClosed", R"(timeout 60 "$0" <&-)", 1, reading + isbn + "\n"},
+        Fault{"InputUnreadable", R"(timeout 60 "$0" < /)", 1, reading + isbn + "\n"},
+        Fault{"OutputClosed", R"(printf '88-04\n' | timeout 60 "$0" >&-)", 1, ""},
+        Fault{"ReaderGone",
+              R"(yes | timeout 60 "$0" | head -c 100 > /dev/null; exit "${PIPESTATUS[1]}")", 141,
+              ""},
+        Fault{"EndlessInputIntoFullDisk",
+              R"(yes | timeout 60 "$0" > /dev/full; exit "${PIPESTATUS[1]}")", 1, ""}),
+    [](const auto &test) { return std::string(test.param.name); });
+
+TEST(Output, EachPromptArrivesBeforeTheNextLineIsTyped)
+{
+    const std::string typed[]
+        = {"88-04\n", "\n", "Titolo\n", "Autore\n", "Casa\n", "abc\n", "12.5\n", "300\n"};
+    const std::string asked[] = {isbn, title, title, author, publisher, price, price, pages};
+    Child child = start_libro();
+    std::string seen;
+    std::string expected = reading;
+    for (std::size_t i = 0; i < std::size(typed); ++i) {
+        expected += asked[i];
+        // Waits for the prompt, but never on a deadline that decides the test:
+        // a late prompt shows as missing bytes below.
+        read_until(child, seen, expected, 10'000);
+        ASSERT_EQ(seen, expected) << "before typing line " << i;
+        ASSERT_EQ(write(child.in, typed[i].data(), typed[i].size()),
+                  static_cast<ssize_t>(typed[i].size()));
+    }
+    const Finished run = finish(child, seen);
+    EXPECT_EQ(run.out, expected + record);
+    EXPECT_EQ(run.status, 0);
 }
 
 TEST(NonBlockingInput, WaitsForEachLine)
@@ -88,10 +140,10 @@ TEST(NonBlockingInput, WaitsWithoutSpinning)
 TEST(NonBlockingOutput, EveryByteReachesASlowReader)
 {
     constexpr std::size_t empty_titles = 2'000'000;
-    const int input = file_holding("88-04\n" + std::string(empty_titles, '\n')
+    const int input = scratch_file("88-04\n" + std::string(empty_titles, '\n')
                                    + "Titolo\nAutore\nCasa\n12,50 300\n");
     Child child = start_libro({}, Streams{.in = input, .nonblocking_out = true});
-    close(input);
+    close_file(input);
     std::this_thread::sleep_for(500ms);
     const Finished run = finish(child);
     std::string expected = reading + "Inserisci Isbn: ";
@@ -107,68 +159,27 @@ TEST(NonBlockingOutput, EveryByteReachesASlowReader)
 TEST(NonBlockingOutput, AWriteErrorStillEndsTheRun)
 {
     const int full = full_disk();
-    const int input = file_holding("88-04\nTitolo\nAutore\nCasa\n12,50 300\n");
+    const int input = scratch_file("88-04\nTitolo\nAutore\nCasa\n12,50 300\n");
     Child child = start_libro({}, Streams{.in = input, .out = full, .nonblocking_out = true});
-    close(input);
+    close_file(input);
     close(full);
     const Finished run = finish(child);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "");
 }
 
-struct Leftover {
-    const char *name;
-    std::string input;
-    std::string rest; // what a reader after the program still finds
-    int status;
-};
-
-void PrintTo(const Leftover &leftover, std::ostream *os)
-{
-    *os << leftover.name;
-}
-
-class SeekableInput : public testing::TestWithParam<Leftover> {};
-
-TEST_P(SeekableInput, IsLeftJustPastTheLastByteUsed)
-{
-    const int input = file_holding(GetParam().input);
-    Child child = start_libro({}, Streams{.in = input});
-    const Finished run = finish(child);
-    EXPECT_EQ(run.status, GetParam().status);
-    EXPECT_EQ(rest_of(input), GetParam().rest);
-    close(input);
-}
-
-const std::string texts = "88-04\nTitolo\nAutore\nCasa\n";
-const std::string long_line(100'000, 'x');
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, SeekableInput,
-    testing::Values(Leftover{"AfterARecord", texts + "12,50\n300\nmore\n", "\nmore\n", 0},
-                    Leftover{"AfterPriceAndPagesOnOneLine", texts + "12,50 300 tail\nmore\n",
-                             " tail\nmore\n", 0},
-                    Leftover{"WhereThePagesNumeralStops", texts + "12,50\n300e5\n", "e5\n", 0},
-                    Leftover{"PastTheFirstBufferLoad",
-                             long_line + "\n" + texts + "12,50 300 tail\n", " tail\n", 0},
-                    Leftover{"RecordStraddlingTwoLoads",
-                             std::string(65'530, '\n') + texts + "12,50 300\n" + long_line,
-                             "\n" + long_line, 0},
-                    Leftover{"AtTheEndOfInput", texts + "12,50 0", "", 1}),
-    [](const auto &test) { return std::string(test.param.name); });
-
 // Output fails at the first prompt, before anything is read.
 TEST(SeekableInput, IsLeftWholeWhenNothingCouldBeWritten)
 {
     const int full = full_disk();
     const std::string bytes = texts + "12,50 300\n";
-    const int input = file_holding(bytes);
+    const int input = scratch_file(bytes);
     Child child = start_libro({}, Streams{.in = input, .out = full});
     close(full);
     const Finished run = finish(child);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(rest_of(input), bytes);
-    close(input);
+    close_file(input);
 }
 
 } // namespace

@@ -55,7 +55,7 @@ class Dialogue : public testing::TestWithParam<Transcript> {};
 TEST_P(Dialogue, PrintsExactly)
 {
     const Finished run = run_libro(GetParam().input);
-    EXPECT_EQ(run.out, GetParam().output);
+    EXPECT_EQ(run.out, as_written(GetParam().output));
     EXPECT_EQ(run.status, GetParam().status);
     EXPECT_EQ(run.err, "");
 }
@@ -65,7 +65,7 @@ TEST_P(Dialogue, PrintsTheSameWhenTypedOneByteAtATime)
     if (GetParam().input.size() > 4096)
         GTEST_SKIP() << "too long to type a byte at a time";
     const Finished run = run_libro_bytewise(GetParam().input);
-    EXPECT_EQ(run.out, GetParam().output);
+    EXPECT_EQ(run.out, as_written(GetParam().output));
     EXPECT_EQ(run.status, GetParam().status);
 }
 
@@ -83,7 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
         Transcript{"RestOfInputIsNeverRead", texts + "12.5 300 garbage\nmore\n",
                    text_prompts + ok_numbers, 0},
         Transcript{"SpacesAndTabsStay", " 88 \n\tT \nAutore\nCasa\n1 1\n",
-                   text_prompts + price + pages + echo("1.00", "1", " 88 ", "\tT "), 0}),
+                   text_prompts + price + pages + echo("1.00", "1", " 88 ", "\tT "), 0},
+        // Neither ends the input nor the line, as a text-mode reader would.
+        Transcript{
+            "SubstituteAndCarriageReturnAreData", "88-04\x1a\nTi\rtolo\nAutore\nCasa\n12.5 300\n",
+            text_prompts + price + pages + echo("12.50", "300", "88-04\x1a", "Ti\rtolo"), 0}),
     [](const auto &test) { return std::string(test.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -172,73 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Arguments, ChangeNothing)
 {
     const Finished run = run_libro(texts + "12.5 300\n", {"--help", "-v", "x"});
-    EXPECT_EQ(run.out, text_prompts + ok_numbers);
-    EXPECT_EQ(run.status, 0);
-}
-
-// A run whose record cannot be written does not claim success.
-TEST(Output, FullDiskFailsTheRun)
-{
-    const Finished run = run_libro_to("/dev/full", texts + "12.5 300\n");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "");
-}
-
-struct Fault {
-    const char *name;
-    const char *script;
-    int status;
-    std::string out;
-};
-
-void PrintTo(const Fault &fault, std::ostream *os)
-{
-    *os << fault.name;
-}
-
-class Faults : public testing::TestWithParam<Fault> {};
-
-// Each ends at once, non-zero and silent; `timeout` turns a loop into 124.
-TEST_P(Faults, EndPromptlyAndSilently)
-{
-    const Finished run = run_shell(GetParam().script);
-    EXPECT_EQ(run.status, GetParam().status);
-    EXPECT_EQ(run.out, GetParam().out);
-    EXPECT_EQ(run.err, "");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Streams, Faults,
-    testing::Values(
-        Fault{"InputClosed", R"(timeout 60 "$0" <&-)", 1, reading + isbn + "\n"},
-        Fault{"InputUnreadable", R"(timeout 60 "$0" < /)", 1, reading + isbn + "\n"},
-        Fault{"OutputClosed", R"(printf '88-04\n' | timeout 60 "$0" >&-)", 1, ""},
-        Fault{"ReaderGone",
-              R"(yes | timeout 60 "$0" | head -c 100 > /dev/null; exit "${PIPESTATUS[1]}")", 141,
-              ""},
-        Fault{"EndlessInputIntoFullDisk",
-              R"(yes | timeout 60 "$0" > /dev/full; exit "${PIPESTATUS[1]}")", 1, ""}),
-    [](const auto &test) { return std::string(test.param.name); });
-
-TEST(Output, EachPromptArrivesBeforeTheNextLineIsTyped)
-{
-    const std::string lines[]
-        = {"88-04\n", "\n", "Titolo\n", "Autore\n", "Casa\n", "abc\n", "12.5\n", "300\n"};
-    const std::string prompts[] = {isbn, title, title, author, publisher, price, price, pages};
-    Child child = start_libro();
-    std::string seen;
-    std::string expected = reading;
-    for (std::size_t i = 0; i < std::size(lines); ++i) {
-        expected += prompts[i];
-        // Waits for the prompt, but never on a deadline that decides the test:
-        // a late prompt shows as missing bytes below.
-        read_until(child, seen, expected, 10'000);
-        ASSERT_EQ(seen, expected) << "before typing line " << i;
-        ASSERT_EQ(write(child.in, lines[i].data(), lines[i].size()),
-                  static_cast<ssize_t>(lines[i].size()));
-    }
-    const Finished run = finish(child, seen);
-    EXPECT_EQ(run.out, expected + echo("12.50", "300"));
+    EXPECT_EQ(run.out, as_written(text_prompts + ok_numbers));
     EXPECT_EQ(run.status, 0);
 }
 

@@ -142,6 +142,11 @@ Child start_process(const std::vector<std::string> &argv, const Streams &streams
 
 } // namespace
 
+std::string as_written(std::string_view text)
+{
+    return std::string(text);
+}
+
 Child start_libro(const std::vector<std::string> &args, const Streams &streams)
 {
     std::vector<std::string> argv{LIBRO_PATH};
@@ -200,4 +205,10 @@ Finished run_shell(const std::string &script)
 {
     Child child = start_process({"/bin/bash", "-c", script, LIBRO_PATH}, {});
     return converse(child, {}, false);
+}
+
+Finished run_libro_reading(int fd)
+{
+    Child child = start_libro({}, Streams{.in = fd});
+    return finish(child);
 }
