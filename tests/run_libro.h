@@ -27,8 +27,8 @@ Finished run_libro_bytewise(std::string_view input);
 // with the test, which sees afterwards where the program left it.
 Finished run_libro_reading(int fd);
 
-// What follows is there on POSIX systems alone, for the tests of faults,
-// descriptors and terminals that only they have.
+// What follows is built on POSIX systems alone, for the tests that need
+// their descriptor flags, signals and shell.
 
 // Standard output goes to the file at `path`; input as in run_libro.
 Finished run_libro_to(const char *path, std::string_view input);
