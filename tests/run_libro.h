@@ -19,6 +19,14 @@ std::string as_written(std::string_view text);
 // Feeds `input` through a pipe and closes it; collects both output streams.
 Finished run_libro(std::string_view input, const std::vector<std::string> &args = {});
 
+// Like run_libro, but the reader goes away once `bytes` of the output have
+// come, as `libro | head -c 100` does.
+Finished run_libro_until_read(std::string_view input, std::size_t bytes);
+
+// The exit status of a program whose reader went away: the signal SIGPIPE,
+// where there is one.
+extern const int reader_gone_status;
+
 // Like run_libro, but each byte is written only once the program has read
 // the one before, so every read it makes returns a single byte.
 Finished run_libro_bytewise(std::string_view input);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <iterator>
@@ -53,7 +54,8 @@ void set_nonblocking(int fd)
 
 // Writes `input` (all at once or a byte at a time) while draining both
 // output pipes, so that neither side can block the other.
-Finished converse(Child &child, std::string_view input, bool bytewise)
+Finished converse(Child &child, std::string_view input, bool bytewise,
+                  std::size_t read_limit = SIZE_MAX)
 {
     Finished done{};
     std::size_t sent = 0;
@@ -78,6 +80,11 @@ Finished converse(Child &child, std::string_view input, bool bytewise)
             break;
         if (fds[0].revents != 0)
             append_available(child.out, done.out, out_open);
+        if (out_open && done.out.size() >= read_limit) {
+            close(child.out);
+            child.out = -1;
+            out_open = false;
+        }
         if (fds[1].revents != 0)
             append_available(child.err, done.err, err_open);
         if (child.in >= 0 && (fds[2].revents & (POLLOUT | POLLERR)) != 0) {
@@ -95,7 +102,8 @@ Finished converse(Child &child, std::string_view input, bool bytewise)
     }
     if (child.in >= 0)
         close(child.in);
-    close(child.out);
+    if (child.out >= 0)
+        close(child.out);
     close(child.err);
     wait_for(child.pid, done);
     return done;
@@ -142,6 +150,8 @@ Child start_process(const std::vector<std::string> &argv, const Streams &streams
 
 } // namespace
 
+const int reader_gone_status = 128 + SIGPIPE;
+
 std::string as_written(std::string_view text)
 {
     return std::string(text);
@@ -183,6 +193,12 @@ Finished run_libro(std::string_view input, const std::vector<std::string> &args)
 {
     Child child = start_libro(args);
     return converse(child, input, false);
+}
+
+Finished run_libro_until_read(std::string_view input, std::size_t bytes)
+{
+    Child child = start_libro();
+    return converse(child, input, false, bytes);
 }
 
 Finished run_libro_bytewise(std::string_view input)

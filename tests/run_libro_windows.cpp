@@ -1,5 +1,6 @@
 #include "run_libro.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <io.h>
 #include <thread>
@@ -35,12 +36,13 @@ void close_handle(HANDLE &handle)
     handle = nullptr;
 }
 
-std::string read_all(HANDLE from)
+// Reads until the end, or until `limit` bytes have come.
+std::string read_all(HANDLE from, std::size_t limit = SIZE_MAX)
 {
     std::string bytes;
     char chunk[65536];
     DWORD got = 0;
-    while (ReadFile(from, chunk, sizeof chunk, &got, nullptr) && got > 0)
+    while (bytes.size() < limit && ReadFile(from, chunk, sizeof chunk, &got, nullptr) && got > 0)
         bytes.append(chunk, got);
     return bytes;
 }
@@ -86,7 +88,7 @@ double seconds(const FILETIME &time)
 
 // Standard input is a pipe fed with `input`, or `given_input` when there is one.
 Finished run(std::string_view input, const std::vector<std::string> &args, bool bytewise,
-             HANDLE given_input = nullptr)
+             HANDLE given_input = nullptr, std::size_t read_limit = SIZE_MAX)
 {
     Pipe in = pipe_for_child(ChildEnd::read);
     if (given_input != nullptr) {
@@ -125,7 +127,8 @@ Finished run(std::string_view input, const std::vector<std::string> &args, bool 
         close_handle(in.write);
     });
     std::thread error_reader([&] { done.err = read_all(err.read); });
-    done.out = read_all(out.read);
+    done.out = read_all(out.read, read_limit);
+    close_handle(out.read);
     writer.join();
     error_reader.join();
 
@@ -145,6 +148,9 @@ Finished run(std::string_view input, const std::vector<std::string> &args, bool 
 
 } // namespace
 
+// No signal ends a program that writes to a pipe nobody reads: the write fails.
+const int reader_gone_status = 1;
+
 std::string as_written(std::string_view text)
 {
     std::string bytes;
@@ -159,6 +165,11 @@ std::string as_written(std::string_view text)
 Finished run_libro(std::string_view input, const std::vector<std::string> &args)
 {
     return run(input, args, false);
+}
+
+Finished run_libro_until_read(std::string_view input, std::size_t bytes)
+{
+    return run(input, {}, false, nullptr, bytes);
 }
 
 Finished run_libro_bytewise(std::string_view input)

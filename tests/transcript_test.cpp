@@ -180,4 +180,15 @@ TEST(Arguments, ChangeNothing)
     EXPECT_EQ(run.status, 0);
 }
 
+// Far more prompts than a pipe holds, and nobody reads them after the first
+// hundred bytes: the record that follows must not be reported as written.
+TEST(Output, AReaderGoneEndsTheRun)
+{
+    const std::string input
+        = "88-04\n" + std::string(1'000'000, '\n') + "Titolo\nAutore\nCasa\n12.5 300\n";
+    const Finished run = run_libro_until_read(input, 100);
+    EXPECT_EQ(run.status, reader_gone_status);
+    EXPECT_EQ(run.err, "");
+}
+
 } // namespace
