@@ -1,6 +1,7 @@
 #include "run_libro.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <io.h>
 #include <thread>
@@ -15,6 +16,13 @@ struct Pipe {
     HANDLE write = nullptr;
 };
 
+// The test cannot go on without the call that failed; says which, and why.
+[[noreturn]] void fail(const char *call)
+{
+    std::fprintf(stderr, "%s failed: Windows error %lu\n", call, GetLastError());
+    std::abort();
+}
+
 enum class ChildEnd { read, write };
 
 // A pipe of which the program inherits one end and the test keeps the other.
@@ -23,7 +31,7 @@ Pipe pipe_for_child(ChildEnd child_end)
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     Pipe pipe;
     if (!CreatePipe(&pipe.read, &pipe.write, &inherited, 0))
-        std::abort();
+        fail("CreatePipe");
     SetHandleInformation(child_end == ChildEnd::read ? pipe.write : pipe.read, HANDLE_FLAG_INHERIT,
                          0);
     return pipe;
@@ -74,7 +82,7 @@ std::string libro_path()
     char path[MAX_PATH];
     const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
     if (length == 0 || length == sizeof path)
-        std::abort();
+        fail("GetModuleFileName");
     std::string self(path, length);
     return self.substr(0, self.find_last_of("\\/") + 1) + "libro.exe";
 }
@@ -110,7 +118,7 @@ Finished run(std::string_view input, const std::vector<std::string> &args, bool 
     PROCESS_INFORMATION process{};
     if (!CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                         &startup, &process))
-        std::abort();
+        fail("CreateProcess");
     close_handle(process.hThread);
     close_handle(out.write);
     close_handle(err.write);
@@ -184,6 +192,6 @@ Finished run_libro_reading(int fd)
     const HANDLE self = GetCurrentProcess();
     if (!DuplicateHandle(self, reinterpret_cast<HANDLE>(_get_osfhandle(fd)), self, &inherited, 0,
                          TRUE, DUPLICATE_SAME_ACCESS))
-        std::abort();
+        fail("DuplicateHandle");
     return run({}, {}, false, inherited);
 }
