@@ -1,5 +1,6 @@
 // A file as standard input, read on by someone else from where the program
 // stops: `{ libro; cat; } < file` hands cat what the record did not use.
+#include "dialogue_text.h"
 #include "run_libro.h"
 #include "scratch_file.h"
 
@@ -8,8 +9,6 @@
 #include <string>
 
 namespace {
-
-const std::string texts = "88-04\nTitolo\nAutore\nCasa\n";
 
 struct Leftover {
     const char *name;

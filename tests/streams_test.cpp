@@ -1,14 +1,13 @@
 // Standard streams as a parent may hand them over: closed, failing, left
 // non-blocking, read a line at a time, or a file that someone else reads on
 // from where the program stops.
+#include "dialogue_text.h"
 #include "run_libro.h"
 #include "scratch_file.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <fcntl.h>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -18,27 +17,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string reading = "************* Lettura dati del record ***************\n";
-const std::string isbn = "Inserisci Isbn: ";
-const std::string title = "Inserisci Titolo: ";
-const std::string author = "Inserisci Autore: ";
-const std::string publisher = "Inserisci Casa Editrice: ";
-const std::string price = "Inserisci Prezzo: ";
-const std::string pages = "Inserisci pagine: ";
 const std::string prompts = isbn + title + author + publisher + price + pages;
-const std::string record = "************* Scrittura dati del record ***************\n"
-                           "Isbn: 88-04\nTitolo: Titolo\nAutore: Autore\nCasa Editrice: Casa\n"
-                           "Prezzo: 12.50\nPagine: 300\n\n";
+const std::string record = writing
+                           + "Isbn: 88-04\nTitolo: Titolo\nAutore: Autore\nCasa Editrice: Casa\n"
+                             "Prezzo: 12.50\nPagine: 300\n\n";
 const std::string lines[] = {"88-04\n", "Titolo\n", "Autore\n", "Casa\n", "12,50\n", "300\n"};
-const std::string texts = "88-04\nTitolo\nAutore\nCasa\n";
-
-int full_disk()
-{
-    const int fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        std::abort();
-    return fd;
-}
 
 // A run whose record cannot be written does not claim success.
 TEST(Output, FullDiskFailsTheRun)
@@ -146,10 +129,10 @@ TEST(NonBlockingOutput, EveryByteReachesASlowReader)
     close_file(input);
     std::this_thread::sleep_for(500ms);
     const Finished run = finish(child);
-    std::string expected = reading + "Inserisci Isbn: ";
+    std::string expected = reading + isbn;
     for (std::size_t i = 0; i <= empty_titles; ++i)
-        expected += "Inserisci Titolo: ";
-    expected += prompts.substr(prompts.find("Inserisci Autore")) + record;
+        expected += title;
+    expected += author + publisher + price + pages + record;
     EXPECT_EQ(run.out.size(), expected.size());
     EXPECT_TRUE(run.out == expected) << "the output differs from what was written";
     EXPECT_EQ(run.status, 0);
@@ -158,11 +141,11 @@ TEST(NonBlockingOutput, EveryByteReachesASlowReader)
 
 TEST(NonBlockingOutput, AWriteErrorStillEndsTheRun)
 {
-    const int full = full_disk();
-    const int input = scratch_file("88-04\nTitolo\nAutore\nCasa\n12,50 300\n");
+    const int full = unwritable_file();
+    const int input = scratch_file(texts + "12,50 300\n");
     Child child = start_libro({}, Streams{.in = input, .out = full, .nonblocking_out = true});
     close_file(input);
-    close(full);
+    close_file(full);
     const Finished run = finish(child);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "");
@@ -171,11 +154,11 @@ TEST(NonBlockingOutput, AWriteErrorStillEndsTheRun)
 // Output fails at the first prompt, before anything is read.
 TEST(SeekableInput, IsLeftWholeWhenNothingCouldBeWritten)
 {
-    const int full = full_disk();
+    const int full = unwritable_file();
     const std::string bytes = texts + "12,50 300\n";
     const int input = scratch_file(bytes);
     Child child = start_libro({}, Streams{.in = input, .out = full});
-    close(full);
+    close_file(full);
     const Finished run = finish(child);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(rest_of(input), bytes);

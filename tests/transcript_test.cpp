@@ -1,5 +1,6 @@
 // Each case is one run of the program: the bytes typed, and the exact bytes it
 // must print, its exit status and its silence on standard error.
+#include "dialogue_text.h"
 #include "run_libro.h"
 
 #include <gtest/gtest.h>
@@ -10,16 +11,6 @@ namespace {
 
 using namespace std::string_literals;
 
-const std::string reading = "************* Lettura dati del record ***************\n";
-const std::string writing = "************* Scrittura dati del record ***************\n";
-const std::string isbn = "Inserisci Isbn: ";
-const std::string title = "Inserisci Titolo: ";
-const std::string author = "Inserisci Autore: ";
-const std::string publisher = "Inserisci Casa Editrice: ";
-const std::string price = "Inserisci Prezzo: ";
-const std::string pages = "Inserisci pagine: ";
-
-const std::string texts = "88-04\nTitolo\nAutore\nCasa\n";
 const std::string text_prompts = reading + isbn + title + author + publisher;
 
 std::string echo(const std::string &price_text, const std::string &pages_text,
