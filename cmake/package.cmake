@@ -23,6 +23,18 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(CMAKE_CROSSCOMPILING)
+  # Named for the architecture it is built for, whose C library dpkg-shlibdeps
+  # finds in the cross compiler's tree. That library's shlibs file names the
+  # dependency with the architecture attached (libc6:arm64), as a cross-build
+  # needs it; a package of that architecture depends on libc6 plainly.
+  execute_process(COMMAND dpkg-architecture -t ${LIBRO_TARGET} -qDEB_HOST_ARCH
+                  OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE
+                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS /usr/${LIBRO_TARGET}/lib)
+  set(CPACK_LIBRO_CROSS_SHLIBS
+      /var/lib/dpkg/info/libc6-${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}-cross.shlibs)
+endif()
 set(CPACK_PACKAGE_DESCRIPTION "libro asks at the terminal for the data of one book (ISBN, title,
 author, publishing house, price, pages), asks again for every entry that
 breaks its rule, then prints the whole record back.

@@ -14,3 +14,10 @@ foreach(file IN LISTS staged)
     execute_process(COMMAND gzip -9nf "${file}" COMMAND_ERROR_IS_FATAL ANY)
   endif()
 endforeach()
+
+# Read by dpkg-shlibdeps, which CPack runs in this tree and then removes.
+if(CPACK_LIBRO_CROSS_SHLIBS)
+  file(READ "${CPACK_LIBRO_CROSS_SHLIBS}" shlibs)
+  string(REPLACE ":${CPACK_DEBIAN_PACKAGE_ARCHITECTURE} " " " shlibs "${shlibs}")
+  file(WRITE "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/debian/shlibs.local" "${shlibs}")
+endif()

@@ -100,13 +100,28 @@ std::int64_t take_exponent(Input &in)
     return after == '-' ? -digits : digits;
 }
 
+// A float result held in a float, whatever width the processor computed it
+// in: GCC may otherwise carry a wider value on, past where it is stored.
+float stored_as_float(float value)
+{
+    if constexpr (FLT_EVAL_METHOD == 0)
+        return value;
+    volatile float stored = value;
+    return stored;
+}
+
 // The float nearest to 0.digits × 10^exponent. Seven digits and a power of
 // ten up to 10^10 are both exact floats, so for them, which are prices as
 // people type them, one float multiplication or division rounds correctly;
-// anything else goes through strtof.
+// anything else goes through strtof. Where float arithmetic runs wider (the
+// x87 of i686 computes with 64-bit significands) the result is rounded
+// twice, first to the wide format and then to float, and is still the
+// nearest float: a product of two 24-bit significands is exact in 64 bits,
+// and a quotient rounded first to 2 × 24 + 2 bits or more then rounds to the
+// float it would have rounded to at once.
 float nearest_float(const Decimal &decimal, std::int64_t exponent)
 {
-    static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must round to float");
+    static_assert(FLT_EVAL_METHOD >= 0 && FLT_EVAL_METHOD <= 2, "float arithmetic of known width");
     constexpr float powers_of_ten[]
         = {1e0F, 1e1F, 1e2F, 1e3F, 1e4F, 1e5F, 1e6F, 1e7F, 1e8F, 1e9F, 1e10F};
     const std::int64_t scale = exponent - static_cast<std::int64_t>(decimal.count);
@@ -114,7 +129,8 @@ float nearest_float(const Decimal &decimal, std::int64_t exponent)
         float digits = 0;
         for (std::size_t i = 0; i < decimal.count; ++i)
             digits = digits * 10 + static_cast<float>(decimal.digits[i] - '0');
-        return scale < 0 ? digits / powers_of_ten[-scale] : digits * powers_of_ten[scale];
+        return stored_as_float(scale < 0 ? digits / powers_of_ten[-scale]
+                                         : digits * powers_of_ten[scale]);
     }
     // A short decimal text, which strtof in the C locale rounds correctly.
     char text[Decimal::max_digits + 16];

@@ -51,8 +51,13 @@ bool write_all(int fd, const char *bytes, std::size_t count)
     return true;
 }
 
+// Offsets of 64 bits on every system, so that a file past 2 GiB is given
+// back too (the build asks for them where off_t is 32 bits by default).
+static_assert(sizeof(off_t) >= 8, "64-bit file offsets");
+
 void give_back(int fd, std::size_t unread)
 {
+    // A pipe or a terminal refuses, and then nothing was there to give back.
     if (unread > 0)
         lseek(fd, -static_cast<off_t>(unread), SEEK_CUR);
 }

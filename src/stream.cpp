@@ -2,6 +2,7 @@
 
 #include "platform.h"
 
+#include <cstdint>
 #include <cstring>
 
 bool flush(Output &out)
@@ -83,7 +84,9 @@ bool read_line_refilling(Input &in, std::span<char> keep, std::size_t &length)
                 std::memcpy(keep.data() + length, start, std::min(taken, keep.size() - length));
             last = start[taken - 1];
         }
-        length += taken;
+        // Held at the largest count rather than wrapping, which a line past
+        // 4 GiB would do where a size is 32 bits: it stays too long.
+        length = taken > SIZE_MAX - length ? SIZE_MAX : length + taken;
         in.next += taken;
         if (line_break) {
             ++in.next;

@@ -287,7 +287,7 @@ class AgainstModel : public testing::TestWithParam<std::uint64_t> {};
 TEST_P(AgainstModel, HostileInputsPrintWhatTheModelPrints)
 {
     Hostile hostile(GetParam());
-    for (int n = 0; n < 1000; ++n) {
+    for (int n = 0; n < LIBRO_MODEL_RUNS; ++n) {
         const std::string input = hostile.input();
         if (!matches(input)) {
             const std::string small = smallest_failing(input);

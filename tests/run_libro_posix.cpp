@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -11,7 +12,6 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -166,14 +166,12 @@ Child start_libro(const std::vector<std::string> &args, const Streams &streams)
 
 std::string read_until(Child &child, std::string &so_far, std::string_view expected, int timeout_ms)
 {
-    timespec start{};
-    clock_gettime(CLOCK_MONOTONIC, &start);
+    const auto start = std::chrono::steady_clock::now();
     bool open = true;
     while (open && so_far.find(expected) == std::string::npos) {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        const long elapsed
-            = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1'000'000;
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::steady_clock::now() - start)
+                                 .count();
         pollfd fd{child.out, POLLIN, 0};
         if (elapsed >= timeout_ms || poll(&fd, 1, static_cast<int>(timeout_ms - elapsed)) == 0)
             break;

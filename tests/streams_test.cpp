@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -150,6 +151,25 @@ TEST(NonBlockingOutput, AWriteErrorStillEndsTheRun)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "");
 }
+
+#if SIZE_MAX <= UINT32_MAX
+// Where a size is 32 bits, a line past 4 GiB must not be counted as the few
+// bytes beyond: it is too long, and the file, now past any 32-bit offset, is
+// still given back to its next reader.
+TEST(LongInput, ALineBeyondFourGibibytesIsTooLong)
+{
+    const int input = scratch_file();
+    constexpr off_t zeros = off_t{1} << 32;
+    const std::string after = "abcde\n" + texts + "12,50 300\nrest\n";
+    ASSERT_EQ(ftruncate(input, zeros), 0);
+    ASSERT_EQ(pwrite(input, after.data(), after.size(), zeros), static_cast<ssize_t>(after.size()));
+    const Finished run = run_libro_reading(input);
+    EXPECT_EQ(run.out, reading + isbn + prompts + record);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(rest_of(input), "\nrest\n");
+    close_file(input);
+}
+#endif
 
 // Output fails at the first prompt, before anything is read.
 TEST(SeekableInput, IsLeftWholeWhenNothingCouldBeWritten)

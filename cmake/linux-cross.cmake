@@ -1,0 +1,37 @@
+# Cross-builds the program for another Debian architecture with Debian's
+# cross compiler for LIBRO_TARGET, a GNU triple such as aarch64-linux-gnu;
+# the tests run under qemu-user.
+if(NOT LIBRO_TARGET)
+  message(FATAL_ERROR "Set LIBRO_TARGET to the target's GNU triple, such as aarch64-linux-gnu")
+endif()
+# try_compile projects read this file again, and need the triple too.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES LIBRO_TARGET)
+
+set(CMAKE_SYSTEM_NAME Linux)
+string(REGEX REPLACE "-.*" "" CMAKE_SYSTEM_PROCESSOR ${LIBRO_TARGET})
+set(CMAKE_C_COMPILER ${LIBRO_TARGET}-gcc)
+set(CMAKE_CXX_COMPILER ${LIBRO_TARGET}-g++)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${LIBRO_TARGET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# qemu names some processors its own way.
+set(qemu_names i686=i386 arm=arm powerpc64le=ppc64le)
+set(qemu_cpu ${CMAKE_SYSTEM_PROCESSOR})
+foreach(pair IN LISTS qemu_names)
+  if(pair MATCHES "^${CMAKE_SYSTEM_PROCESSOR}=(.*)")
+    set(qemu_cpu ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+# Programs find their libraries in the cross compiler's tree. qemu-i386 with
+# that tree spins in a child forked by the tests, before it execs; with
+# Debian's own i386 libraries (multiarch, libc6:i386 and libstdc++6:i386) it
+# does not.
+set(emulator_root /usr/${LIBRO_TARGET})
+if(qemu_cpu STREQUAL "i386")
+  set(emulator_root /)
+endif()
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${qemu_cpu} -L ${emulator_root})
