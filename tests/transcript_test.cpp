@@ -53,8 +53,6 @@ TEST_P(Dialogue, PrintsExactly)
 
 TEST_P(Dialogue, PrintsTheSameWhenTypedOneByteAtATime)
 {
-    if (GetParam().input.size() > 4096)
-        GTEST_SKIP() << "too long to type a byte at a time";
     const Finished run = run_libro_bytewise(GetParam().input);
     EXPECT_EQ(run.out, as_written(GetParam().output));
     EXPECT_EQ(run.status, GetParam().status);
@@ -100,9 +98,6 @@ INSTANTIATE_TEST_SUITE_P(
         Transcript{"TitleOneBytePastLimit",
                    "88-04\n" + std::string(101, 't') + "\nTitolo\nAutore\nCasa\n12.5 300\n",
                    reading + isbn + title + title + author + publisher + ok_numbers, 0},
-        Transcript{"LineLongerThanTheReadersBuffer",
-                   std::string(100'000, 'x') + "\n88-04\nTitolo\nAutore\nCasa\n12.5 300\n",
-                   reading + isbn + text_prompts.substr(reading.size()) + ok_numbers, 0},
         Transcript{"ZeroByteInATitle", "88-04\nTi\0tolo\nTitolo\nAutore\nCasa\n12.5 300\n"s,
                    reading + isbn + title + title + author + publisher + ok_numbers, 0},
         Transcript{"CarriageReturnCountsWhenNotAtTheEnd",
@@ -163,6 +158,17 @@ INSTANTIATE_TEST_SUITE_P(
         Transcript{"AfterARejectedPages", texts + "1 0",
                    text_prompts + price + pages + pages + "\n", 1}),
     [](const auto &test) { return std::string(test.param.name); });
+
+// Too long to type a byte at a time, so outside the table.
+TEST(LongLine, LongerThanTheReadersBufferIsDroppedWhole)
+{
+    const Finished run
+        = run_libro(std::string(100'000, 'x') + "\n88-04\nTitolo\nAutore\nCasa\n12.5 300\n");
+    EXPECT_EQ(run.out,
+              as_written(reading + isbn + text_prompts.substr(reading.size()) + ok_numbers));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+}
 
 TEST(Arguments, ChangeNothing)
 {
