@@ -20,9 +20,9 @@ endforeach()
 add_compile_options(${code_protections})
 
 # Checked calls need optimization, which every build type but Debug has. The
-# level the caller's flags choose wins. Clang 14 checks fewer calls than GCC
-# (none of those this program makes), so hardening-check finds no checked
-# call in a clang build: that is the compiler's doing.
+# level the caller's flags choose wins. Clang 14 does not check snprintf, the
+# one call here that GCC checks, so hardening-check finds no checked call in
+# a clang build: that is the compiler's doing, not a missing flag.
 if(NOT "$ENV{CPPFLAGS} $ENV{CXXFLAGS} ${CMAKE_CXX_FLAGS}" MATCHES "_FORTIFY_SOURCE")
   add_compile_options(-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
 endif()

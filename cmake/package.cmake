@@ -1,48 +1,31 @@
-# The Debian package, made by CPack: `cmake --workflow --preset package`.
-# Two builds of one commit make the same bytes, wherever and whenever they run.
-
-# Every timestamp in the package is the time of the last commit, or the
-# release date outside a git clone, unless SOURCE_DATE_EPOCH says otherwise.
-set(LIBRO_RELEASE_EPOCH 1797897600) # 2026-12-22
-execute_process(COMMAND git log -1 --format=%ct
-                WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-                OUTPUT_VARIABLE CPACK_LIBRO_SOURCE_DATE_EPOCH
-                OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE git_failed)
-if(git_failed OR NOT CPACK_LIBRO_SOURCE_DATE_EPOCH)
-  set(CPACK_LIBRO_SOURCE_DATE_EPOCH ${LIBRO_RELEASE_EPOCH})
-endif()
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/cmake/package-time.cmake)
-set(CPACK_LIBRO_STRIP ${CMAKE_STRIP})
-
-set(CPACK_PACKAGE_NAME libro)
-set(CPACK_PACKAGE_CONTACT "libro developers <libro@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The Debian package: `cmake --build build --target deb` (the package
+# workflow) writes build/libro_<version>_<arch>.deb. Two builds of one
+# release make the same bytes, wherever, whenever and on whatever disk and
+# umask they run: every file is dated by the newest changelog entry, unless
+# SOURCE_DATE_EPOCH says otherwise.
+set(cross_shlibs "")
 if(CMAKE_CROSSCOMPILING)
-  # Named for the architecture it is built for, whose C library dpkg-shlibdeps
-  # finds in the cross compiler's tree. That library's shlibs file names the
-  # dependency with the architecture attached (libc6:arm64), as a cross-build
-  # needs it; a package of that architecture depends on libc6 plainly.
   execute_process(COMMAND dpkg-architecture -t ${LIBRO_TARGET} -qDEB_HOST_ARCH
-                  OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE
-                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS /usr/${LIBRO_TARGET}/lib)
-  set(CPACK_LIBRO_CROSS_SHLIBS
-      /var/lib/dpkg/info/libc6-${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}-cross.shlibs)
+                  OUTPUT_VARIABLE DEB_ARCH OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  set(cross_shlibs -DCROSS_LIBDIR=/usr/${LIBRO_TARGET}/lib
+                   -DCROSS_SHLIBS=/var/lib/dpkg/info/libc6-${DEB_ARCH}-cross.shlibs)
+else()
+  execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE DEB_ARCH
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 endif()
-set(CPACK_PACKAGE_DESCRIPTION "libro asks at the terminal for the data of one book (ISBN, title,
-author, publishing house, price, pages), asks again for every entry that
-breaks its rule, then prints the whole record back.
+configure_file(packaging/control.in control.in @ONLY)
 
-libro chiede al terminale i dati di un libro (ISBN, titolo, autore, casa
-editrice, prezzo, pagine), richiede ogni dato che non rispetta la sua regola
-e poi stampa la scheda completa.")
-# Strips what the binary does not need and compresses the manual pages and
-# the changelog, as Debian policy wants.
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/prepare-package.cmake)
-include(CPack)
+set(deb ${CMAKE_CURRENT_BINARY_DIR}/libro_${PROJECT_VERSION}_${DEB_ARCH}.deb)
+add_custom_command(
+  OUTPUT ${deb}
+  COMMAND ${CMAKE_COMMAND} -DBINARY_DIR=${CMAKE_CURRENT_BINARY_DIR}
+          -DSTAGE=${CMAKE_CURRENT_BINARY_DIR}/deb-stage -DOUTPUT=${deb}
+          -DCONTROL=${CMAKE_CURRENT_BINARY_DIR}/control.in -DDEB_ARCH=${DEB_ARCH}
+          -DSTRIP=${CMAKE_STRIP} -DEPOCH=${LIBRO_RELEASE_EPOCH} ${cross_shlibs}
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/make-deb.cmake
+  DEPENDS libro ${CMAKE_CURRENT_BINARY_DIR}/control.in cmake/make-deb.cmake
+          ${CMAKE_CURRENT_BINARY_DIR}/man/libro.1 ${CMAKE_CURRENT_BINARY_DIR}/man/it/libro.1
+          ${CMAKE_CURRENT_BINARY_DIR}/changelog packaging/copyright
+  COMMENT "Making ${deb}"
+  VERBATIM)
+add_custom_target(deb DEPENDS ${deb})

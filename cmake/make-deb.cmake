@@ -1,0 +1,83 @@
+# Makes the Debian package from an install of the build, as dpkg's own tools
+# would: run by the `deb` target, `cmake -P` with the variables set below.
+#   BINARY_DIR  the build          STAGE     a scratch directory
+#   OUTPUT      the .deb to write  CONTROL   the control file, its size and
+#                                             dependencies yet to be filled in
+#   DEB_ARCH    its architecture   STRIP     the strip of that architecture
+#   EPOCH       the release date, seconds since 1970, for every file
+#   CROSS_LIBDIR, CROSS_SHLIBS  where a cross-build finds its C library
+file(REMOVE_RECURSE ${STAGE})
+set(root ${STAGE}/root)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${root}
+                        ${CMAKE_COMMAND} --install ${BINARY_DIR} --prefix /usr --strip
+                OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+
+# The compiler's name and version, and notes nothing reads at run time.
+execute_process(COMMAND ${STRIP} --remove-section=.comment --remove-section=.note
+                        ${root}/usr/bin/libro COMMAND_ERROR_IS_FATAL ANY)
+# gzip -n leaves out the name and time, as Debian policy wants them packed.
+file(GLOB_RECURSE packed ${root}/usr/share/man/*.1 ${root}/usr/share/doc/*/changelog)
+execute_process(COMMAND gzip -9nf ${packed} COMMAND_ERROR_IS_FATAL ANY)
+
+# What it links against, in a scratch tree as dpkg-shlibdeps wants one. A
+# cross-built C library's shlibs name the dependency with the architecture
+# attached (libc6:arm64), as a cross-build needs it; a package of that
+# architecture depends on libc6 plainly.
+set(shlibdeps_dir ${STAGE}/shlibdeps)
+file(WRITE ${shlibdeps_dir}/debian/control "")
+set(search_dirs "")
+if(CROSS_LIBDIR)
+  set(search_dirs -l${CROSS_LIBDIR})
+  file(READ ${CROSS_SHLIBS} shlibs)
+  string(REPLACE ":${DEB_ARCH} " " " shlibs "${shlibs}")
+  file(WRITE ${shlibdeps_dir}/debian/shlibs.local "${shlibs}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_HOST_ARCH=${DEB_ARCH}
+                        dpkg-shlibdeps ${search_dirs} -O ${root}/usr/bin/libro
+                WORKING_DIRECTORY ${shlibdeps_dir} OUTPUT_VARIABLE substvars ERROR_QUIET
+                COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX MATCH "shlibs:Depends=([^\n]*)" _ "${substvars}")
+set(DEPENDS ${CMAKE_MATCH_1})
+
+# Every file a regular mode whatever the umask, its size counted as
+# dpkg-gencontrol counts it (each file in KiB rounded up, and 1 for each
+# directory, the top one too), its checksum listed, and every time the
+# release date.
+set(INSTALLED_SIZE 1)
+set(md5sums "")
+file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${root} ${root}/*)
+list(SORT entries)
+foreach(entry IN LISTS entries)
+  if(IS_DIRECTORY ${root}/${entry})
+    math(EXPR INSTALLED_SIZE "${INSTALLED_SIZE} + 1")
+    file(CHMOD ${root}/${entry} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                                            GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  else()
+    file(SIZE ${root}/${entry} size)
+    math(EXPR INSTALLED_SIZE "${INSTALLED_SIZE} + (${size} + 1023) / 1024")
+    file(MD5 ${root}/${entry} md5)
+    string(APPEND md5sums "${md5}  ${entry}\n")
+    set(mode OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    if(entry MATCHES "^usr/bin/")
+      list(APPEND mode OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
+    endif()
+    file(CHMOD ${root}/${entry} PERMISSIONS ${mode})
+  endif()
+endforeach()
+file(READ ${CONTROL} control)
+string(CONFIGURE "${control}" control)
+file(WRITE ${root}/DEBIAN/control "${control}")
+file(WRITE ${root}/DEBIAN/md5sums "${md5sums}")
+file(CHMOD ${root}/DEBIAN PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                                      GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+file(CHMOD ${root}/DEBIAN/control ${root}/DEBIAN/md5sums
+     PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+execute_process(COMMAND touch --no-dereference --date=@${EPOCH} ${root} ${entries} DEBIAN
+                        DEBIAN/control DEBIAN/md5sums
+                WORKING_DIRECTORY ${root} COMMAND_ERROR_IS_FATAL ANY)
+
+# dpkg-deb dates the ar members by SOURCE_DATE_EPOCH and gives them fixed
+# modes, and names every file's owner root.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${EPOCH}
+                        dpkg-deb --root-owner-group -Zxz --build ${root} ${OUTPUT}
+                OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
