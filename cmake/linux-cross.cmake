@@ -19,7 +19,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # qemu names some processors its own way.
-set(qemu_names i686=i386 arm=arm powerpc64le=ppc64le)
+set(qemu_names i686=i386 powerpc64le=ppc64le)
 set(qemu_cpu ${CMAKE_SYSTEM_PROCESSOR})
 foreach(pair IN LISTS qemu_names)
   if(pair MATCHES "^${CMAKE_SYSTEM_PROCESSOR}=(.*)")
