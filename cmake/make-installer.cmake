@@ -1,0 +1,19 @@
+# Makes the Windows installer, run by the `installer` target as `cmake -P`:
+#   STAGE    the folder of libro.exe, README.txt and LICENSE.txt
+#   OUTPUT   the installer to write       SCRIPT    libro.nsi
+#   MAKENSIS the NSIS compiler            VERSION   the release
+#   PUBLISHER, COPYRIGHT  as the license says them
+#   EPOCH    the release date, seconds since 1970
+# The size shown under Apps is the files' own, in KiB rounded up, as
+# Windows counts it.
+set(bytes 0)
+foreach(name libro.exe README.txt LICENSE.txt)
+  file(SIZE ${STAGE}/${name} size)
+  math(EXPR bytes "${bytes} + ${size}")
+endforeach()
+math(EXPR kib "(${bytes} + 1023) / 1024")
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${EPOCH}
+          ${MAKENSIS} -V2 -WX -INPUTCHARSET UTF8 -DVERSION=${VERSION} -DPUBLISHER=${PUBLISHER}
+          -DCOPYRIGHT=${COPYRIGHT} -DSTAGE=${STAGE} -DSIZE_KB=${kib} -DOUTFILE=${OUTPUT} ${SCRIPT}
+  COMMAND_ERROR_IS_FATAL ANY)

@@ -1,0 +1,191 @@
+; The per-user installer of libro for Windows: no elevation, installed into
+; %LOCALAPPDATA%\Programs\libro, that folder put on the user's PATH, and an
+; entry under Apps for the uninstaller, which takes all of it away again.
+; Built by the `installer` target, which defines:
+;   VERSION    the release, 1.2.3        PUBLISHER  who makes it
+;   COPYRIGHT  the license's line         STAGE      the folder of the files
+;   SIZE_KB    their size, in KiB         OUTFILE    the installer to write
+Unicode true
+; A 64-bit installer, like the program: a 32-bit one would need the 32-bit
+; layer of Windows (and of wine) for itself alone.
+Target amd64-unicode
+; The files keep no date of their own: the installer is the same bytes from
+; every build of one release.
+SetDateSave off
+SetCompressor /SOLID lzma
+RequestExecutionLevel user
+
+!include LogicLib.nsh
+!include WinMessages.nsh
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\libro"
+
+Name "libro ${VERSION}"
+OutFile "${OUTFILE}"
+InstallDir "$LOCALAPPDATA\Programs\libro"
+InstallDirRegKey HKCU "${UNINSTALL_KEY}" InstallLocation
+LicenseData "${STAGE}/LICENSE.txt"
+ShowInstDetails show
+ShowUninstDetails show
+
+VIProductVersion "${VERSION}.0"
+VIFileVersion "${VERSION}.0"
+VIAddVersionKey /LANG=1033 ProductName "libro"
+VIAddVersionKey /LANG=1033 ProductVersion "${VERSION}"
+VIAddVersionKey /LANG=1033 FileVersion "${VERSION}"
+VIAddVersionKey /LANG=1033 FileDescription "libro ${VERSION} installer"
+VIAddVersionKey /LANG=1033 CompanyName "${PUBLISHER}"
+VIAddVersionKey /LANG=1033 LegalCopyright "${COPYRIGHT}"
+
+Page license
+Page directory
+Page instfiles
+UninstPage uninstConfirm
+UninstPage instfiles
+
+; The user's PATH, read into $R0. NSIS holds strings of ${NSIS_MAX_STRLEN}
+; characters at most, and reads a longer value as none at all, so a PATH
+; that cannot be read whole is never written: $R1 is "absent" when there is
+; no PATH, "unreadable" when it cannot be read, "read" otherwise.
+!macro ReadUserPath
+  ClearErrors
+  ReadRegStr $R0 HKCU Environment Path
+  StrCpy $R1 read
+  ${If} ${Errors}
+    StrCpy $R1 absent
+    StrCpy $R2 0
+    ${Do}
+      ClearErrors
+      EnumRegValue $R3 HKCU Environment $R2
+      ${If} ${Errors}
+      ${OrIf} $R3 == ""
+        ${ExitDo}
+      ${EndIf}
+      ${If} $R3 == Path
+        StrCpy $R1 unreadable
+        ${ExitDo}
+      ${EndIf}
+      IntOp $R2 $R2 + 1
+    ${Loop}
+  ${EndIf}
+!macroend
+
+; Sets $R6 to the PATH in $R0 without its entries naming the install folder
+; (Windows compares paths ignoring case, as StrCmp does), and $R4 to "yes"
+; when there was one. Every other entry is kept as it is, empty ones too,
+; so that taking away what the installer appended gives the PATH back
+; exactly.
+!macro FilterPathFunction un
+Function ${un}FilterPath
+  StrCpy $R6 ""
+  StrCpy $R4 no
+  StrCpy $R7 0
+  StrCpy $R2 $R0
+  ${Do}
+    StrLen $R5 $R2
+    StrCpy $R3 0
+    ${Do}
+      ${IfThen} $R3 >= $R5 ${|} ${ExitDo} ${|}
+      StrCpy $R8 $R2 1 $R3
+      ${IfThen} $R8 == ";" ${|} ${ExitDo} ${|}
+      IntOp $R3 $R3 + 1
+    ${Loop}
+    StrCpy $R8 $R2 $R3
+    ${If} $R8 == $INSTDIR
+      StrCpy $R4 yes
+    ${ElseIf} $R7 == 0
+      StrCpy $R6 $R8
+      StrCpy $R7 1
+    ${Else}
+      StrCpy $R6 "$R6;$R8"
+    ${EndIf}
+    ${IfThen} $R3 >= $R5 ${|} ${ExitDo} ${|}
+    IntOp $R3 $R3 + 1
+    StrCpy $R2 $R2 "" $R3
+  ${Loop}
+FunctionEnd
+!macroend
+!insertmacro FilterPathFunction ""
+!insertmacro FilterPathFunction un.
+
+!macro TellWindowsOfNewPath
+  SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=500
+!macroend
+
+Section
+  SetOutPath $INSTDIR
+  File "${STAGE}/libro.exe"
+  File "${STAGE}/README.txt"
+  File "${STAGE}/LICENSE.txt"
+  WriteUninstaller "$INSTDIR\Uninstall.exe"
+
+  WriteRegStr HKCU "${UNINSTALL_KEY}" DisplayName "libro"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" DisplayVersion "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" Publisher "${PUBLISHER}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" InstallLocation "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" DisplayIcon "$INSTDIR\libro.exe"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" UninstallString '"$INSTDIR\Uninstall.exe"'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" QuietUninstallString '"$INSTDIR\Uninstall.exe" /S'
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" EstimatedSize ${SIZE_KB}
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" NoModify 1
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" NoRepair 1
+
+  ; On the PATH, also when installed silently with /S; what the uninstaller
+  ; needs to give the PATH back as it was is kept beside its entry.
+  !insertmacro ReadUserPath
+  ${If} $R1 == absent
+    WriteRegExpandStr HKCU Environment Path $INSTDIR
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" PathCreated 1
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" PathAdded 1
+    !insertmacro TellWindowsOfNewPath
+  ${ElseIf} $R1 == read
+    Call FilterPath
+    ; The longest string NSIS holds is one character short of its limit.
+    StrLen $R2 $R0
+    StrLen $R3 $INSTDIR
+    IntOp $R2 $R2 + $R3
+    IntOp $R2 $R2 + 1
+    ${If} $R4 == yes
+      DetailPrint "$INSTDIR is on the PATH already."
+    ${ElseIf} $R2 >= ${NSIS_MAX_STRLEN}
+      StrCpy $R1 unreadable
+    ${Else}
+      WriteRegExpandStr HKCU Environment Path "$R0;$INSTDIR"
+      WriteRegDWORD HKCU "${UNINSTALL_KEY}" PathAdded 1
+      !insertmacro TellWindowsOfNewPath
+    ${EndIf}
+  ${EndIf}
+  ${If} $R1 == unreadable
+    DetailPrint "Your PATH is too long for the installer to change it."
+    MessageBox MB_ICONINFORMATION|MB_OK \
+      "Your PATH is too long for the installer to change it. To run libro from any folder, add $INSTDIR to it yourself." \
+      /SD IDOK
+  ${EndIf}
+SectionEnd
+
+Section Uninstall
+  ReadRegDWORD $0 HKCU "${UNINSTALL_KEY}" PathAdded
+  ReadRegDWORD $1 HKCU "${UNINSTALL_KEY}" PathCreated
+  !insertmacro ReadUserPath
+  ${If} $0 == 1
+  ${AndIf} $R1 == read
+    Call un.FilterPath
+    ${If} $R4 == yes
+      ${If} $R6 == ""
+      ${AndIf} $1 == 1
+        DeleteRegValue HKCU Environment Path
+      ${Else}
+        WriteRegExpandStr HKCU Environment Path $R6
+      ${EndIf}
+      !insertmacro TellWindowsOfNewPath
+    ${EndIf}
+  ${EndIf}
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+
+  Delete "$INSTDIR\libro.exe"
+  Delete "$INSTDIR\README.txt"
+  Delete "$INSTDIR\LICENSE.txt"
+  Delete "$INSTDIR\Uninstall.exe"
+  ; Only when empty: whatever else the user put there stays.
+  RMDir $INSTDIR
+SectionEnd
