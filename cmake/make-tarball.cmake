@@ -1,0 +1,20 @@
+# Makes the source tarball, run by the release as `cmake -P` with:
+#   SOURCE_DIR  the tree it is made from    OUTPUT  the .tar.gz to write
+#   NAME        the folder it unpacks to    EPOCH   the release date
+# Every file of the tree but git's and the builds' (build*/, dist/, a fuzz
+# corpus/), in name order, owned by root, dated by the release, with the
+# modes 644 and 755 whatever the umask: a tarball made from a git clone and
+# one made from that tarball unpacked are the same bytes.
+file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} LIST_DIRECTORIES false ${SOURCE_DIR}/*)
+list(FILTER files EXCLUDE REGEX "^(\\.git(/|$)|build[^/]*/|dist/|corpus/)")
+list(SORT files)
+list(JOIN files "\n" listing)
+file(WRITE ${OUTPUT}.files "${listing}\n")
+execute_process(
+  COMMAND tar --create --file=${OUTPUT}.tar --directory=${SOURCE_DIR} --no-recursion
+          --verbatim-files-from --files-from=${OUTPUT}.files --transform=s,^,${NAME}/,
+          --format=gnu --mtime=@${EPOCH} --owner=0 --group=0 --numeric-owner --mode=a=rX,u+w
+  COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND gzip -9 --no-name INPUT_FILE ${OUTPUT}.tar OUTPUT_FILE ${OUTPUT}
+                COMMAND_ERROR_IS_FATAL ANY)
+file(REMOVE ${OUTPUT}.tar ${OUTPUT}.files)
