@@ -1,0 +1,107 @@
+#!/bin/sh
+# libro.exe at a console: wine in a tmux pane, which gives it one. Keys are
+# typed once the prompt is on screen, and the screen is compared at the end.
+#   console_windows.sh EMULATOR LIBRO_EXE CASE
+# Each CASE is one behaviour: what is typed (or given as a file) and the
+# lines the screen must then show.
+set -eu
+emulator=$1 program=$2 case=$3
+command -v tmux > /dev/null || { echo "the console tests need tmux" >&2; exit 1; }
+scratch=$(mktemp -d)
+socket=$scratch/tmux
+trap 'tmux -S "$socket" kill-server 2> /dev/null || true; rm -rf "$scratch"' EXIT
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+
+# Starts libro.exe in a new pane, its input from the console, or from the
+# file given; the shell then shows its exit status.
+start() {
+    redirect=${1:+"< '$1'"}
+    tmux -u -S "$socket" -f /dev/null new-session -d -x 250 -y 50 \
+        "'$emulator' '$program' $redirect; echo status=\$?; sleep 600"
+}
+screen() { tmux -S "$socket" capture-pane -p -J; }
+# Waits until the screen shows the text; fails after a minute.
+wait_for() {
+    tries=0
+    until screen | grep -qF -- "$1"; do
+        tries=$((tries + 1))
+        [ "$tries" -lt 600 ] || { echo "never shown: $1"; screen; exit 1; }
+        sleep 0.1
+    done
+}
+# Types an entry once its prompt is on screen: the prompt of the n-th
+# entry typed for a field is the n-th on screen, as a rejected entry brings
+# the prompt again.
+answer() {
+    echo "$1" >> "$scratch/answered"
+    asked=$(grep -cxF -- "$1" "$scratch/answered")
+    tries=0
+    until [ "$(screen | grep -cF -- "Inserisci $1:")" -ge "$asked" ]; do
+        tries=$((tries + 1))
+        [ "$tries" -lt 600 ] || { echo "never asked: $1"; screen; exit 1; }
+        sleep 0.1
+    done
+    tmux -S "$socket" send-keys -l -- "$2"
+    tmux -S "$socket" send-keys Enter
+}
+answer_record() {
+    answer Isbn "$1"
+    answer Titolo "$2"
+    answer Autore "$3"
+    answer 'Casa Editrice' "$4"
+    answer Prezzo "$5"
+    answer pagine "$6"
+}
+# The screen must show every line given, each whole.
+expect_lines() {
+    wait_for 'status='
+    for line in "$@"; do
+        screen | grep -qxF -- "$line" || { echo "not on screen: $line"; screen; exit 1; }
+    done
+}
+
+e_grave=$(printf '\303\250')
+repeat() { printf "%$2s" '' | sed "s/ /$1/g"; }
+
+case $case in
+unicode_typed)
+    # The console's code page holds neither the euro sign nor o with a
+    # double acute; the console's Unicode calls hold both.
+    title=$(printf 'Societ\303\240 \303\250 \342\202\254 \305\221')
+    start
+    answer_record 88-04 "$title" Autore Casa 12,50 300
+    expect_lines "Titolo: $title" 'Prezzo: 12.50' 'Pagine: 300' 'status=0'
+    ;;
+lengths_in_utf8)
+    # Lengths count UTF-8 bytes, as at a Linux terminal: 25 times e grave
+    # (50 bytes) fit an author, 26 do not.
+    start
+    answer Isbn 88-04
+    answer Titolo Titolo
+    answer Autore "$(repeat "$e_grave" 26)"
+    answer Autore "$(repeat "$e_grave" 25)"
+    answer 'Casa Editrice' Casa
+    answer Prezzo 12
+    answer pagine 300
+    expect_lines "Autore: $(repeat "$e_grave" 25)" 'Pagine: 300' 'status=0'
+    ;;
+utf8_file_shown)
+    # A UTF-8 file read as bytes, its text shown as it is.
+    title=$(printf 'Perch\303\251 cos\303\254')
+    printf '88-04\r\n%s\r\nAutore\r\nCasa\r\n12,50\r\n300\r\n' "$title" > "$scratch/book.txt"
+    start "$scratch/book.txt"
+    expect_lines "Titolo: $title" 'status=0'
+    ;;
+not_utf8_shown_as_replacement)
+    # Each maximal part of a sequence that is not UTF-8 shows as one U+FFFD:
+    # a stray byte, a sequence cut short, a surrogate's encoding (three).
+    printf '88-04\na\377b\342\202c\355\240\200\nAutore\nCasa\n1\n1\n' > "$scratch/book.txt"
+    start "$scratch/book.txt"
+    r=$(printf '\357\277\275')
+    expect_lines "Titolo: a${r}b${r}c${r}${r}${r}" 'status=0'
+    ;;
+*)
+    echo "no such case: $case" >&2
+    exit 2
+    ;;
+esac
