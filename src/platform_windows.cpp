@@ -30,20 +30,6 @@ bool is_console(int fd)
     return GetConsoleMode(handle_of(fd), &mode) != 0;
 }
 
-} // namespace
-
-void prepare_streams(int input_fd, int output_fd)
-{
-    // The C runtime's text mode would end a file at a 0x1A byte and take
-    // CR CR LF for CR LF; line breaks are made CR LF by write_all alone.
-    _setmode(input_fd, _O_BINARY);
-    _setmode(output_fd, _O_BINARY);
-    console_input_fd = is_console(input_fd) ? input_fd : -1;
-    console_output_fd = is_console(output_fd) ? output_fd : -1;
-}
-
-namespace {
-
 constexpr wchar_t ctrl_z = 0x1A;
 
 // What the console has given and the dialogue has not yet taken: a line of
@@ -57,6 +43,37 @@ struct ConsoleInput {
 };
 
 ConsoleInput console_in;
+
+// UTF-8 decoded for the console. A character may be split between two
+// writes, so the decoder keeps its state from one to the next. Each
+// maximal part of a sequence that is not UTF-8 shows as one U+FFFD, as
+// Unicode recommends; the bytes themselves are changed nowhere else.
+struct ConsoleOutput {
+    char32_t code_point = 0;
+    unsigned missing = 0; // continuation bytes still to come
+    unsigned char lowest = 0x80;
+    unsigned char highest = 0xBF;
+    std::size_t length = 0;
+    wchar_t wide[8192];
+};
+
+ConsoleOutput console_out;
+
+} // namespace
+
+void prepare_streams(int input_fd, int output_fd)
+{
+    // The C runtime's text mode would end a file at a 0x1A byte and take
+    // CR CR LF for CR LF; line breaks are made CR LF by write_all alone.
+    _setmode(input_fd, _O_BINARY);
+    _setmode(output_fd, _O_BINARY);
+    console_input_fd = is_console(input_fd) ? input_fd : -1;
+    console_output_fd = is_console(output_fd) ? output_fd : -1;
+    console_in = {};
+    console_out = {};
+}
+
+namespace {
 
 // Reads from the console until there is some UTF-8 to hand over, or the
 // input ends. Ctrl-Z ends it, as in every console program: what was typed
@@ -125,21 +142,6 @@ bool write_bytes(int fd, const char *bytes, std::size_t count)
     }
     return true;
 }
-
-// UTF-8 decoded for the console. A character may be split between two
-// writes, so the decoder keeps its state from one to the next. Each
-// maximal part of a sequence that is not UTF-8 shows as one U+FFFD, as
-// Unicode recommends; the bytes themselves are changed nowhere else.
-struct ConsoleOutput {
-    char32_t code_point = 0;
-    unsigned missing = 0; // continuation bytes still to come
-    unsigned char lowest = 0x80;
-    unsigned char highest = 0xBF;
-    std::size_t length = 0;
-    wchar_t wide[8192];
-};
-
-ConsoleOutput console_out;
 
 constexpr char32_t replacement = 0xFFFD;
 

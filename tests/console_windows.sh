@@ -1,11 +1,12 @@
 #!/bin/sh
 # libro.exe at a console: wine in a tmux pane, which gives it one. Keys are
 # typed once the prompt is on screen, and the screen is compared at the end.
-#   console_windows.sh EMULATOR LIBRO_EXE CASE
+#   console_windows.sh EMULATOR LIBRO_EXE CONSOLE_TESTS_EXE CASE
 # Each CASE is one behaviour: what is typed (or given as a file) and the
-# lines the screen must then show.
+# lines the screen must then show; in_process runs the console's unit tests
+# there instead.
 set -eu
-emulator=$1 program=$2 case=$3
+emulator=$1 program=$2 console_tests=$3 case=$4
 command -v tmux > /dev/null || { echo "the console tests need tmux" >&2; exit 1; }
 scratch=$(mktemp -d)
 socket=$scratch/tmux
@@ -99,6 +100,13 @@ not_utf8_shown_as_replacement)
     start "$scratch/book.txt"
     r=$(printf '\357\277\275')
     expect_lines "Titolo: a${r}b${r}c${r}${r}${r}" 'status=0'
+    ;;
+in_process)
+    # Only the failures are shown, on the screen printed when one fails.
+    export GTEST_BRIEF=1
+    program=$console_tests
+    start
+    expect_lines 'status=0'
     ;;
 *)
     echo "no such case: $case" >&2
