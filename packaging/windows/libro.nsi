@@ -15,6 +15,7 @@ SetDateSave off
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 
+!include FileFunc.nsh
 !include LogicLib.nsh
 !include WinMessages.nsh
 
@@ -113,6 +114,12 @@ FunctionEnd
 !macroend
 
 Section
+  ; The folder that holds the install folder (Programs, at first) goes with
+  ; it when the installer made it.
+  ${GetParent} $INSTDIR $R9
+  ${If} ${FileExists} "$R9\*.*"
+    StrCpy $R9 ""
+  ${EndIf}
   SetOutPath $INSTDIR
   File "${STAGE}/libro.exe"
   File "${STAGE}/README.txt"
@@ -129,6 +136,9 @@ Section
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" EstimatedSize ${SIZE_KB}
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" NoModify 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" NoRepair 1
+  ${If} $R9 != ""
+    WriteRegStr HKCU "${UNINSTALL_KEY}" ParentCreated $R9
+  ${EndIf}
 
   ; On the PATH, also when installed silently with /S; what the uninstaller
   ; needs to give the PATH back as it was is kept beside its entry.
@@ -166,6 +176,7 @@ SectionEnd
 Section Uninstall
   ReadRegDWORD $0 HKCU "${UNINSTALL_KEY}" PathAdded
   ReadRegDWORD $1 HKCU "${UNINSTALL_KEY}" PathCreated
+  ReadRegStr $2 HKCU "${UNINSTALL_KEY}" ParentCreated
   !insertmacro ReadUserPath
   ${If} $0 == 1
   ${AndIf} $R1 == read
@@ -188,4 +199,26 @@ Section Uninstall
   Delete "$INSTDIR\Uninstall.exe"
   ; Only when empty: whatever else the user put there stays.
   RMDir $INSTDIR
+  ${If} $2 != ""
+    RMDir $2
+  ${EndIf}
 SectionEnd
+
+; The uninstaller runs from a copy of itself in the temporary folder, as no
+; program can delete itself while it runs, nor may a user's program leave it
+; to the next start of Windows. Once it has ended, a batch file run without
+; a window deletes that copy and its folder, trying again while the copy
+; still runs, and then itself.
+Function un.onUninstSuccess
+  ${If} $EXEDIR != $INSTDIR
+    StrCpy $0 "$TEMP\libro-uninstalled.cmd"
+    FileOpen $1 $0 w
+    FileWrite $1 '@echo off$\r$\ncd /d "$TEMP"$\r$\nset tries=0$\r$\n:again$\r$\n'
+    FileWrite $1 'del /f /q "$EXEPATH" 2>nul$\r$\nrmdir "$EXEDIR" 2>nul$\r$\n'
+    FileWrite $1 'set /a tries+=1$\r$\n'
+    FileWrite $1 'if exist "$EXEDIR" if %tries% lss 60 (ping -n 2 127.0.0.1 >nul & goto again)$\r$\n'
+    FileWrite $1 'del "%~f0"$\r$\n'
+    FileClose $1
+    ExecShell open "$SYSDIR\cmd.exe" '/d /q /c "$0"' SW_HIDE
+  ${EndIf}
+FunctionEnd
