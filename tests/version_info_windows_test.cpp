@@ -111,19 +111,32 @@ TEST(FixedVersion, IsTheReleaseInBothFiles)
     }
 }
 
-TEST(Manifest, RunsAsInvokerOnWindows10And11)
+// The manifest embedded in the file, empty when it has none.
+std::string manifest_of(const std::string &file)
 {
-    const HMODULE image = LoadLibraryExW(beside_this_program(L"libro.exe").c_str(), nullptr,
+    const HMODULE image = LoadLibraryExW(beside_this_program(widened(file)).c_str(), nullptr,
                                          LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    ASSERT_NE(image, nullptr);
-    const HRSRC found = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
-    ASSERT_NE(found, nullptr) << "no manifest";
-    const auto *bytes = static_cast<const char *>(LockResource(LoadResource(image, found)));
-    const std::string manifest(bytes, SizeofResource(image, found));
-    EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos) << manifest;
-    EXPECT_NE(manifest.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"), std::string::npos)
-        << manifest;
+    if (image == nullptr)
+        return {};
+    std::string manifest;
+    if (const HRSRC found = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))) {
+        const auto *bytes = static_cast<const char *>(LockResource(LoadResource(image, found)));
+        manifest.assign(bytes, SizeofResource(image, found));
+    }
     FreeLibrary(image);
+    return manifest;
+}
+
+TEST(Manifest, BothRunAsTheUserWhoStartsThem)
+{
+    for (const auto &file : {program, installer})
+        EXPECT_NE(manifest_of(file).find("level=\"asInvoker\""), std::string::npos) << file;
+}
+
+TEST(Manifest, LibroDeclaresWindows10And11)
+{
+    EXPECT_NE(manifest_of(program).find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"),
+              std::string::npos);
 }
 
 } // namespace
