@@ -13,7 +13,7 @@ socket=$scratch/tmux
 trap 'tmux -S "$socket" kill-server 2> /dev/null || true; rm -rf "$scratch"' EXIT
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
-# Starts libro.exe in a new pane, its input from the console, or from the
+# Starts the program in a new pane, its input from the console, or from the
 # file given; the shell then shows its exit status.
 start() {
     redirect=${1:+"< '$1'"}
