@@ -6,9 +6,10 @@
 #   EPOCH    the release date, seconds since 1970
 # The size shown under Apps is the files' own, in KiB rounded up, as
 # Windows counts it.
+file(GLOB staged ${STAGE}/*)
 set(bytes 0)
-foreach(name libro.exe README.txt LICENSE.txt)
-  file(SIZE ${STAGE}/${name} size)
+foreach(file IN LISTS staged)
+  file(SIZE ${file} size)
   math(EXPR bytes "${bytes} + ${size}")
 endforeach()
 math(EXPR kib "(${bytes} + 1023) / 1024")

@@ -38,6 +38,8 @@ add_custom_command(
   VERBATIM)
 add_custom_target(zip ALL DEPENDS ${zip})
 
+# The installer packs the files the ZIP was made of, as make-zip.cmake
+# staged them.
 find_program(MAKENSIS makensis REQUIRED)
 set(installer ${CMAKE_CURRENT_BINARY_DIR}/${package_name}.exe)
 set(stage ${CMAKE_CURRENT_BINARY_DIR}/zip-stage/${package_name})

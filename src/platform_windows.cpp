@@ -31,11 +31,13 @@ bool is_console(int fd)
 }
 
 constexpr wchar_t ctrl_z = 0x1A;
+constexpr DWORD console_read_units = 4096; // UTF-16 units asked of the console at a time
 
 // What the console has given and the dialogue has not yet taken: a line of
-// the console may be longer, in UTF-8, than a read asks for.
+// the console may be longer, in UTF-8, than a read asks for. A UTF-16 unit
+// (with a held high surrogate, one more) takes three UTF-8 bytes at most.
 struct ConsoleInput {
-    char pending[3 * 4096 + 8];
+    char pending[3 * (console_read_units + 1)];
     std::size_t next = 0;
     std::size_t end = 0;
     wchar_t high_surrogate = 0; // the first half of a pair whose second is still to come
@@ -80,14 +82,15 @@ namespace {
 // before it on its line is still handed over.
 void fill_from_console(int fd)
 {
-    wchar_t wide[4096 + 1];
+    wchar_t wide[console_read_units + 1];
     while (console_in.next == console_in.end && !console_in.ended) {
         std::size_t count = 0;
         if (console_in.high_surrogate != 0)
             wide[count++] = console_in.high_surrogate;
         console_in.high_surrogate = 0;
         DWORD got = 0;
-        if (!ReadConsoleW(handle_of(fd), wide + count, 4096, &got, nullptr) || got == 0) {
+        if (!ReadConsoleW(handle_of(fd), wide + count, console_read_units, &got, nullptr)
+            || got == 0) {
             console_in.ended = true;
         } else {
             const wchar_t *typed = wide + count;

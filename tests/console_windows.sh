@@ -21,27 +21,27 @@ start() {
         "'$emulator' '$program' $redirect; echo status=\$?; sleep 600"
 }
 screen() { tmux -S "$socket" capture-pane -p -J; }
-# Waits until the screen shows the text; fails after a minute.
-wait_for() {
+# Waits until the command succeeds; fails after a minute, showing the
+# screen.
+wait_until() {
+    what=$1
+    shift
     tries=0
-    until screen | grep -qF -- "$1"; do
+    until "$@"; do
         tries=$((tries + 1))
-        [ "$tries" -lt 600 ] || { echo "never shown: $1"; screen; exit 1; }
+        [ "$tries" -lt 600 ] || { echo "$what"; screen; exit 1; }
         sleep 0.1
     done
 }
+shows() { screen | grep -qF -- "$1"; }
+# True once the screen shows the field's prompt at least that many times.
+asked_times() { [ "$(screen | grep -cF -- "Inserisci $1:")" -ge "$2" ]; }
 # Types an entry once its prompt is on screen: the prompt of the n-th
 # entry typed for a field is the n-th on screen, as a rejected entry brings
 # the prompt again.
 answer() {
     echo "$1" >> "$scratch/answered"
-    asked=$(grep -cxF -- "$1" "$scratch/answered")
-    tries=0
-    until [ "$(screen | grep -cF -- "Inserisci $1:")" -ge "$asked" ]; do
-        tries=$((tries + 1))
-        [ "$tries" -lt 600 ] || { echo "never asked: $1"; screen; exit 1; }
-        sleep 0.1
-    done
+    wait_until "never asked: $1" asked_times "$1" "$(grep -cxF -- "$1" "$scratch/answered")"
     tmux -S "$socket" send-keys -l -- "$2"
     tmux -S "$socket" send-keys Enter
 }
@@ -55,7 +55,7 @@ answer_record() {
 }
 # The screen must show every line given, each whole.
 expect_lines() {
-    wait_for 'status='
+    wait_until 'never shown: status=' shows 'status='
     for line in "$@"; do
         screen | grep -qxF -- "$line" || { echo "not on screen: $line"; screen; exit 1; }
     done
