@@ -1,5 +1,5 @@
 #!/bin/sh
-# libro.exe at a console: wine in a tmux pane, which gives it one. Keys are
+# libro.exe at a console: wine's, in a tmux pane, which gives it one. Keys are
 # typed once the prompt is on screen, and the screen is compared at the end.
 #   console_windows.sh EMULATOR LIBRO_EXE CONSOLE_TESTS_EXE CASE
 # Each CASE is one behaviour: what is typed (or given as a file) and the
