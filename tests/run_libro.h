@@ -63,8 +63,10 @@ struct Streams {
 
 Child start_libro(const std::vector<std::string> &args = {}, const Streams &streams = {});
 
-// Reads standard output until it holds `expected` or `timeout_ms` passes.
-std::string read_until(Child &child, std::string &so_far, std::string_view expected,
-                       int timeout_ms);
+// Reads `fd` onto `so_far` until it holds as many bytes as `expected`, or a
+// byte differs from it, or the stream ends: never on a clock, so that a slow
+// machine cannot fail the comparison that follows. A program that stops
+// short and waits is ended by the test's own timeout.
+void read_until(int fd, std::string &so_far, std::string_view expected);
 
 Finished finish(Child &child, const std::string &out = {});

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -164,20 +163,14 @@ Child start_libro(const std::vector<std::string> &args, const Streams &streams)
     return start_process(argv, streams);
 }
 
-std::string read_until(Child &child, std::string &so_far, std::string_view expected, int timeout_ms)
+void read_until(int fd, std::string &so_far, std::string_view expected)
 {
-    const auto start = std::chrono::steady_clock::now();
     bool open = true;
-    while (open && so_far.find(expected) == std::string::npos) {
-        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                 std::chrono::steady_clock::now() - start)
-                                 .count();
-        pollfd fd{child.out, POLLIN, 0};
-        if (elapsed >= timeout_ms || poll(&fd, 1, static_cast<int>(timeout_ms - elapsed)) == 0)
-            break;
-        append_available(child.out, so_far, open);
+    while (open && so_far.size() < expected.size() && expected.starts_with(so_far)) {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, -1) > 0)
+            append_available(fd, so_far, open);
     }
-    return so_far;
 }
 
 Finished finish(Child &child, const std::string &out)

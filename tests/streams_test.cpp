@@ -78,9 +78,7 @@ TEST(Output, EachPromptArrivesBeforeTheNextLineIsTyped)
     std::string expected = reading;
     for (std::size_t i = 0; i < std::size(typed); ++i) {
         expected += asked[i];
-        // Waits for the prompt, but never on a deadline that decides the test:
-        // a late prompt shows as missing bytes below.
-        read_until(child, seen, expected, 10'000);
+        read_until(child.out, seen, expected);
         ASSERT_EQ(seen, expected) << "before typing line " << i;
         ASSERT_EQ(write(child.in, typed[i].data(), typed[i].size()),
                   static_cast<ssize_t>(typed[i].size()));

@@ -1,9 +1,9 @@
 // One whole dialogue at a real terminal, typed a line at a time as a person
 // would, each line only once its prompt is on the screen.
+#include "run_libro.h"
+
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <poll.h>
 #include <pty.h>
 #include <string>
 #include <sys/wait.h>
@@ -11,22 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Reads the terminal until the screen holds `expected`; gives up after ten
-// seconds so that a missing prompt fails the comparison instead of hanging.
-void read_screen(int terminal, std::string &screen, const std::string &expected)
-{
-    for (int waited = 0; screen.find(expected) == std::string::npos && waited < 100; ++waited) {
-        pollfd fd{terminal, POLLIN, 0};
-        if (poll(&fd, 1, 100) <= 0)
-            continue;
-        char chunk[4096];
-        const ssize_t got = read(terminal, chunk, sizeof chunk);
-        if (got <= 0)
-            return;
-        screen.append(chunk, static_cast<std::size_t>(got));
-    }
-}
 
 TEST(Terminal, WholeDialogueAsAPersonTypesIt)
 {
@@ -51,7 +35,7 @@ TEST(Terminal, WholeDialogueAsAPersonTypesIt)
     std::string expected = "************* Lettura dati del record ***************\r\n";
     for (const auto &[prompt, typed] : steps) {
         expected += prompt;
-        read_screen(terminal, screen, expected);
+        read_until(terminal, screen, expected);
         ASSERT_EQ(screen, expected);
         const std::string line = std::string(typed) + "\r";
         ASSERT_EQ(write(terminal, line.data(), line.size()), static_cast<ssize_t>(line.size()));
@@ -60,7 +44,7 @@ TEST(Terminal, WholeDialogueAsAPersonTypesIt)
     expected += "************* Scrittura dati del record ***************\r\n"
                 "Isbn: 88-04\r\nTitolo: Il nome della rosa\r\nAutore: Umberto Eco\r\n"
                 "Casa Editrice: Bompiani\r\nPrezzo: 12.50\r\nPagine: 503\r\n\r\n";
-    read_screen(terminal, screen, expected);
+    read_until(terminal, screen, expected);
     EXPECT_EQ(screen, expected);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
