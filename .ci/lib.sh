@@ -2,15 +2,25 @@
 # say which one, where, and with what status, in the step's own words.
 set -euo pipefail
 set -o errtrace
-trap 'echo "${BASH_SOURCE[0]##*/}:$LINENO: \"$BASH_COMMAND\" exited with status $?" >&2' ERR
 
-# Runs a command with its output held back, and shows that output only if
-# the command fails.
+# What failed; quietly has already named its own command.
+on_error() {
+    local status=$1 line=$2 command=$3
+    [[ $command == *quietly_status* ]] ||
+        echo "${BASH_SOURCE[1]##*/}:$line: \"$command\" exited with status $status" >&2
+}
+trap 'on_error $? $LINENO "$BASH_COMMAND"' ERR
+
+# Runs a command with its output held back; if it fails, shows that output
+# and names the command.
 quietly() {
-    local log status=0
+    local log quietly_status=0
     log=$(mktemp)
-    "$@" > "$log" 2>&1 || status=$?
-    ((status == 0)) || cat "$log" >&2
+    "$@" > "$log" 2>&1 || quietly_status=$?
+    if ((quietly_status != 0)); then
+        cat "$log" >&2
+        echo "${BASH_SOURCE[1]##*/}:${BASH_LINENO[0]}: \"$*\" exited with status $quietly_status" >&2
+    fi
     rm -f "$log"
-    return "$status"
+    return "$quietly_status"
 }
