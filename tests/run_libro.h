@@ -38,6 +38,11 @@ Finished run_libro_reading(int fd);
 // What follows is built on POSIX systems alone, for the tests that need
 // their descriptor flags, signals and shell.
 
+// The program the tests run: the one LIBRO_PROGRAM names in the environment,
+// where the suite runs against another build of it (the static one), else
+// the one built beside the tests.
+const char *libro_program();
+
 // Standard output goes to the file at `path`; input as in run_libro.
 Finished run_libro_to(const char *path, std::string_view input);
 

@@ -156,9 +156,15 @@ std::string as_written(std::string_view text)
     return std::string(text);
 }
 
+const char *libro_program()
+{
+    const char *chosen = std::getenv("LIBRO_PROGRAM");
+    return chosen != nullptr ? chosen : LIBRO_PATH;
+}
+
 Child start_libro(const std::vector<std::string> &args, const Streams &streams)
 {
-    std::vector<std::string> argv{LIBRO_PATH};
+    std::vector<std::string> argv{libro_program()};
     argv.insert(argv.end(), args.begin(), args.end());
     return start_process(argv, streams);
 }
@@ -210,7 +216,7 @@ Finished run_libro_to(const char *path, std::string_view input)
 
 Finished run_shell(const std::string &script)
 {
-    Child child = start_process({"/bin/bash", "-c", script, LIBRO_PATH}, {});
+    Child child = start_process({"/bin/bash", "-c", script, libro_program()}, {});
     return converse(child, {}, false);
 }
 

@@ -14,11 +14,12 @@ namespace {
 
 TEST(Terminal, WholeDialogueAsAPersonTypesIt)
 {
+    const char *const program = libro_program();
     int terminal = -1;
     const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        execl(LIBRO_PATH, LIBRO_PATH, static_cast<char *>(nullptr));
+        execl(program, program, static_cast<char *>(nullptr));
         _exit(127);
     }
     // The terminal echoes what is typed and turns each line break the program

@@ -1,0 +1,60 @@
+# libro-static (static/libro in the build): the program with its C library
+# linked in, position-independent, with no loader and no shared library to
+# find, so that one file runs on any Linux of its processor. The static
+# tarball and the RPM package it.
+#
+# On x86_64 the C library is musl (Debian's musl-dev): about 45 KB stripped
+# against glibc's 750 KB, and quicker to start. Debian gives musl for this
+# processor alone without adding foreign architectures, and no C++ compiler
+# for it, so the program is compiled with the system's g++ against musl's
+# headers. Elsewhere it is glibc's static-pie, linked from the very objects
+# of the dynamic program.
+
+# The protections of the dynamic program, but fortify where glibc is the C
+# library only: musl has no checked calls.
+set_target_properties(libro_core PROPERTIES POSITION_INDEPENDENT_CODE ON)
+add_executable(libro-static src/main.cpp)
+set_target_properties(libro-static PROPERTIES OUTPUT_NAME libro RUNTIME_OUTPUT_DIRECTORY static
+                                              POSITION_INDEPENDENT_CODE ON)
+target_compile_options(libro-static PRIVATE -fno-exceptions -fno-rtti)
+
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+  set(musl_lib /usr/lib/x86_64-linux-musl)
+  if(NOT EXISTS ${musl_lib}/libc.a)
+    message(FATAL_ERROR "The static program needs musl (on Debian: apt-get install musl-tools), "
+                        "or configure with -DLIBRO_STATIC=OFF")
+  endif()
+  # The C++ headers (the program uses templates of them, nothing compiled),
+  # then musl's in place of glibc's. libstdc++'s headers ask glibc's version;
+  # musl is no glibc of any version.
+  set(musl_compile -nostdinc)
+  foreach(dir IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+    if(dir MATCHES "/c\\+\\+/|/gcc/")
+      list(APPEND musl_compile "SHELL:-isystem ${dir}")
+    endif()
+  endforeach()
+  list(APPEND musl_compile "SHELL:-isystem /usr/include/x86_64-linux-musl"
+       "-D__GLIBC_PREREQ(major,minor)=0")
+
+  get_target_property(core_sources libro_core SOURCES)
+  add_library(libro_core_musl STATIC ${core_sources})
+  target_include_directories(libro_core_musl PUBLIC src)
+  target_compile_options(libro_core_musl PUBLIC ${musl_compile} PRIVATE -fno-exceptions -fno-rtti)
+  set_target_properties(libro_core_musl PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+  # musl's start files for a static PIE (rcrt1.o relocates the program
+  # itself), and its C library, in place of the compiler's defaults.
+  foreach(file crtbeginS.o crtendS.o libgcc.a)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${file}
+                    OUTPUT_VARIABLE gcc_${file} OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
+  target_link_options(libro-static PRIVATE -nostdlib ${musl_lib}/rcrt1.o ${musl_lib}/crti.o
+                      ${gcc_crtbeginS.o})
+  target_link_libraries(libro-static PRIVATE libro_core_musl ${musl_lib}/libc.a ${gcc_libgcc.a}
+                        ${gcc_crtendS.o} ${musl_lib}/crtn.o)
+else()
+  target_link_libraries(libro-static PRIVATE libro_core)
+endif()
+# Last on the line: the -pie that CMake gives every position-independent
+# program would otherwise undo it.
+target_link_libraries(libro-static PRIVATE -static-pie)
