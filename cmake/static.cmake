@@ -7,8 +7,8 @@
 # against glibc's 750 KB, and quicker to start. Debian gives musl for this
 # processor alone without adding foreign architectures, and no C++ compiler
 # for it, so the program is compiled with the system's g++ against musl's
-# headers. Elsewhere it is glibc's static-pie, linked from the very objects
-# of the dynamic program.
+# headers. Elsewhere it is glibc's, linked from the very objects of the
+# dynamic program.
 
 # The protections of the dynamic program, but fortify where glibc is the C
 # library only: musl has no checked calls.
@@ -52,9 +52,20 @@ if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
                       ${gcc_crtbeginS.o})
   target_link_libraries(libro-static PRIVATE libro_core_musl ${musl_lib}/libc.a ${gcc_libgcc.a}
                         ${gcc_crtendS.o} ${musl_lib}/crtn.o)
+  set(static_link -static-pie)
 else()
   target_link_libraries(libro-static PRIVATE libro_core)
+  # Debian 12's glibc has the start file of a static PIE (rcrt1.o, which
+  # relocates the program itself) for x86 and arm64 alone; on the other
+  # processors the program is static at a fixed address.
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=rcrt1.o OUTPUT_VARIABLE rcrt1
+                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  if(IS_ABSOLUTE "${rcrt1}")
+    set(static_link -static-pie)
+  else()
+    set(static_link -static)
+  endif()
 endif()
 # Last on the line: the -pie that CMake gives every position-independent
 # program would otherwise undo it.
-target_link_libraries(libro-static PRIVATE -static-pie)
+target_link_libraries(libro-static PRIVATE ${static_link})
