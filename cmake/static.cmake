@@ -3,11 +3,13 @@
 # find, so that one file runs on any Linux of its processor. The static
 # tarball and the RPM package it.
 #
-# On x86_64 the C library is musl (Debian's musl-dev): about 45 KB stripped
-# against glibc's 750 KB, and quicker to start. Debian gives musl for this
-# processor alone without adding foreign architectures, and no C++ compiler
-# for it, so the program is compiled with the system's g++ against musl's
-# headers. Elsewhere it is glibc's, linked from the very objects of the
+# On x86 the C library is musl (Debian's musl-dev): about 45 KB stripped
+# against glibc's 750 KB, and quicker to start. Debian gives musl for amd64,
+# and for i386, the one foreign architecture the i686 tests already need;
+# for the other processors each would have to be added. It gives no C++
+# compiler for musl, so the program, which uses nothing compiled of the C++
+# library, is compiled with the target's g++ against musl's headers.
+# Elsewhere the C library is glibc's, linked from the very objects of the
 # dynamic program.
 
 # The protections of the dynamic program, but fortify where glibc is the C
@@ -18,22 +20,29 @@ set_target_properties(libro-static PROPERTIES OUTPUT_NAME libro RUNTIME_OUTPUT_D
                                               POSITION_INDEPENDENT_CODE ON)
 target_compile_options(libro-static PRIVATE -fno-exceptions -fno-rtti)
 
-if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
-  set(musl_lib /usr/lib/x86_64-linux-musl)
+set(musl_triple "")
+foreach(pair IN ITEMS x86_64=x86_64-linux-musl i686=i386-linux-musl)
+  if(pair MATCHES "^${CMAKE_SYSTEM_PROCESSOR}=(.*)")
+    set(musl_triple ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+
+if(musl_triple)
+  set(musl_lib /usr/lib/${musl_triple})
   if(NOT EXISTS ${musl_lib}/libc.a)
-    message(FATAL_ERROR "The static program needs musl (on Debian: apt-get install musl-tools), "
-                        "or configure with -DLIBRO_STATIC=OFF")
+    message(FATAL_ERROR "The static program needs musl (on Debian: apt-get install "
+                        "musl-dev:${DEB_ARCH}), or configure with -DLIBRO_STATIC=OFF")
   endif()
   # The C++ headers (the program uses templates of them, nothing compiled),
   # then musl's in place of glibc's. libstdc++'s headers ask glibc's version;
   # musl is no glibc of any version.
   set(musl_compile -nostdinc)
   foreach(dir IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
-    if(dir MATCHES "/c\\+\\+/|/gcc/")
+    if(dir MATCHES "/c\\+\\+/|/gcc(-cross)?/.*/include$")
       list(APPEND musl_compile "SHELL:-isystem ${dir}")
     endif()
   endforeach()
-  list(APPEND musl_compile "SHELL:-isystem /usr/include/x86_64-linux-musl"
+  list(APPEND musl_compile "SHELL:-isystem /usr/include/${musl_triple}"
        "-D__GLIBC_PREREQ(major,minor)=0")
 
   get_target_property(core_sources libro_core SOURCES)
