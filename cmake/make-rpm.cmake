@@ -4,12 +4,16 @@
 #   OUTPUT   the .rpm to write          EPOCH    the release date
 # rpmbuild reads no ~/.rpmmacros of the user's and puts nothing outside
 # TOPDIR; the spec makes the package the same bytes from every build.
+find_program(rpmbuild rpmbuild)
+if(NOT rpmbuild)
+  message(FATAL_ERROR "Making the RPM needs rpmbuild (on Debian: apt-get install rpm)")
+endif()
 file(REMOVE_RECURSE ${TOPDIR})
 file(MAKE_DIRECTORY ${TOPDIR}/SOURCES)
 file(COPY ${TARBALL} DESTINATION ${TOPDIR}/SOURCES)
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${EPOCH} HOME=${TOPDIR}
-          rpmbuild -bb --quiet --target ${ARCH}-linux --define "_topdir ${TOPDIR}"
+          ${rpmbuild} -bb --quiet --target ${ARCH}-linux --define "_topdir ${TOPDIR}"
           --define "_rpmfilename %{NAME}-%{VERSION}-%{RELEASE}.%{ARCH}.rpm" ${SPEC}
   COMMAND_ERROR_IS_FATAL ANY)
 get_filename_component(name ${OUTPUT} NAME)
