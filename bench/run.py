@@ -121,7 +121,8 @@ def main():
                   flush=True)
         programs = [("libro, dynamic (as in the .deb)", [libro])]
         if os.access(args.static, os.X_OK):
-            programs.append(("libro, static (as in the tarball and the RPM)", [os.path.abspath(args.static)]))
+            programs.append(("libro, static (as in the tarball and the RPM)",
+                             [os.path.abspath(args.static)]))
         programs.append(("cat", ["cat"]))
         startup(programs, directory, args.startup_runs)
 

@@ -1,7 +1,7 @@
 # libro-static (static/libro in the build): the program with its C library
-# linked in, position-independent, with no loader and no shared library to
-# find, so that one file runs on any Linux of its processor. The static
-# tarball and the RPM package it.
+# linked in, with no loader and no shared library to find, so that one file
+# runs on any Linux of its processor; position-independent wherever the C
+# library can make it so. The static tarball and the RPM package it.
 #
 # On x86 the C library is musl (Debian's musl-dev): about 45 KB stripped
 # against glibc's 750 KB, and quicker to start. Debian gives musl for amd64,
@@ -12,8 +12,9 @@
 # Elsewhere the C library is glibc's, linked from the very objects of the
 # dynamic program.
 
-# The protections of the dynamic program, but fortify where glibc is the C
-# library only: musl has no checked calls.
+# The hardening flags (cmake/hardening.cmake) apply as to the dynamic
+# program, but musl has no checked calls to fortify. A static PIE is made of
+# position-independent objects, even where the build makes no others.
 set_target_properties(libro_core PROPERTIES POSITION_INDEPENDENT_CODE ON)
 add_executable(libro-static src/main.cpp)
 set_target_properties(libro-static PROPERTIES OUTPUT_NAME libro RUNTIME_OUTPUT_DIRECTORY static
@@ -55,7 +56,8 @@ if(musl_triple)
   # itself), and its C library, in place of the compiler's defaults.
   foreach(file crtbeginS.o crtendS.o libgcc.a)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${file}
-                    OUTPUT_VARIABLE gcc_${file} OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+                    OUTPUT_VARIABLE gcc_${file} OUTPUT_STRIP_TRAILING_WHITESPACE
+                    COMMAND_ERROR_IS_FATAL ANY)
   endforeach()
   target_link_options(libro-static PRIVATE -nostdlib ${musl_lib}/rcrt1.o ${musl_lib}/crti.o
                       ${gcc_crtbeginS.o})
