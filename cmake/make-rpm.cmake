@@ -1,9 +1,9 @@
 # Makes the RPM with rpmbuild, run by the `rpm` target as `cmake -P`:
-#   SPEC     the spec, configured       TARBALL  the static tarball it packs
+#   SPEC     the spec file, configured  TARBALL  the static tarball it packs
 #   TOPDIR   a scratch directory        ARCH     the package's architecture
 #   OUTPUT   the .rpm to write          EPOCH    the release date
 # rpmbuild reads no ~/.rpmmacros of the user's and puts nothing outside
-# TOPDIR; the spec makes the package the same bytes from every build.
+# TOPDIR; the spec file makes the package the same bytes from every build.
 find_program(rpmbuild rpmbuild)
 if(NOT rpmbuild)
   message(FATAL_ERROR "Making the RPM needs rpmbuild (on Debian: apt-get install rpm)")
