@@ -178,6 +178,11 @@ INSTANTIATE_TEST_SUITE_P(
                "c"},
               std::wstring{replacement, L'c'}},
         Shown{"CutShortAtALineBreak", {"\xe2\x82", "\nc"}, std::wstring{replacement}},
+        // The carriage return comes after the U+FFFD, which would otherwise
+        // be shown over the row's first character.
+        Shown{"CutShortAfterTextAtALineBreak",
+              {"ab\xe2\x82", "\nc"},
+              std::wstring{L'a', L'b', replacement}},
         Shown{"SurrogateEncoded", {"\xed\xa0\x80"}, std::wstring(3, replacement)},
         Shown{"Overlong", {"\xc0\xaf"}, std::wstring(2, replacement)},
         Shown{"BeyondU10FFFF", {"\xf4\x90\x80\x80"}, std::wstring(4, replacement)}),
