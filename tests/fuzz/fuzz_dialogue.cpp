@@ -3,10 +3,13 @@
 // fields, then either a line break and status 1, or the writing banner and a
 // record whose every value keeps its field's rule, and status 0. It checks
 // where the input file was left, and that the price reader, run over the same
-// bytes, never stops in front of a grouped number's second part.
+// bytes, never stops in front of a grouped number's second part. The same
+// bytes go through the Windows console's text conversion too.
+#include "console_text.h"
 #include "dialogue.h"
 #include "numerals.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -147,6 +150,95 @@ int memory_file(const char *name)
     return fd;
 }
 
+// What the console was shown.
+std::u16string console_units;
+
+bool show_units(int /*fd*/, std::span<const char16_t> units)
+{
+    console_units.append(units.begin(), units.end());
+    return true;
+}
+
+// The units the console shows for the bytes, written in two parts, then the
+// line break every run of the dialogue ends with.
+std::u16string shown_at_console(std::string_view bytes, std::size_t cut)
+{
+    ConsoleOutput out;
+    console_units.clear();
+    check(write_console(out, 0, bytes.substr(0, cut), show_units)
+              && write_console(out, 0, bytes.substr(cut), show_units)
+              && write_console(out, 0, "\n", show_units),
+          "console written");
+    return console_units;
+}
+
+bool is_surrogate(char16_t unit, char16_t first)
+{
+    return unit >= first && unit <= first + 0x3FF;
+}
+
+bool well_formed(std::u16string_view units)
+{
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (is_surrogate(units[i], 0xD800)) {
+            if (i + 1 == units.size() || !is_surrogate(units[i + 1], 0xDC00))
+                return false;
+            ++i;
+        } else if (is_surrogate(units[i], 0xDC00)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// What the console still has to give, and how much at a time.
+std::u16string_view typed;
+std::size_t read_length = 1;
+
+std::size_t give_units(int /*fd*/, std::span<char16_t> units)
+{
+    const std::size_t count = std::min({typed.size(), units.size(), read_length});
+    std::copy_n(typed.begin(), count, units.begin());
+    typed.remove_prefix(count);
+    return count;
+}
+
+// The UTF-8 handed over for units typed at the console, `room` bytes asked
+// at a time.
+std::string read_at_console(std::u16string_view units, std::size_t room)
+{
+    typed = units;
+    ConsoleInput in;
+    std::string bytes;
+    std::string chunk(room, '\0');
+    while (const std::size_t got = read_console(in, 0, chunk, give_units))
+        bytes.append(chunk, 0, got);
+    return bytes;
+}
+
+// Shown the same however the bytes are cut into writes, as well-formed
+// UTF-16; typed back, in reads of any length, the UTF-8 of those units: the
+// bytes as they were, with CR LF line breaks, when they were UTF-8 and held
+// no U+FFFD, up to a Ctrl-Z, which ends what is typed.
+void check_console_text(std::string_view bytes)
+{
+    const std::size_t twist = bytes.empty() ? 0 : static_cast<unsigned char>(bytes.back());
+    const std::u16string units = shown_at_console(bytes, bytes.size());
+    check(shown_at_console(bytes, twist % (bytes.size() + 1)) == units, "shown the same when cut");
+    check(well_formed(units), "shown as well-formed UTF-16");
+    read_length = 1 + twist * 17;
+    const std::string back = read_at_console(units, 1 + twist % 7);
+    if (units.find(0xFFFD) != std::u16string::npos)
+        return;
+    std::string expected;
+    for (const char byte : std::string(bytes) + "\n") {
+        if (byte == 0x1A)
+            break;
+        expected += byte == '\n' ? "\r\n" : std::string(1, byte);
+    }
+    check(back == expected, "typed back as the bytes shown");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -163,6 +255,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check_transcript(printed, status);
     check_offset({reinterpret_cast<const char *>(data), size}, offset, status);
     check_prices(in);
+    check_console_text({reinterpret_cast<const char *>(data), size});
     close(in);
     close(out);
     return 0;
