@@ -34,6 +34,13 @@ TEST_P(SeekableInput, IsLeftJustPastTheLastByteUsed)
 }
 
 const std::string long_line(100'000, 'x');
+const std::string record_end = "12,50 300";
+// Empty lines, each asked again, so that the record's last byte is the one
+// just before `offset` in the file, which is read 65536 bytes at a time.
+std::string lines_until(std::size_t offset)
+{
+    return std::string(offset - texts.size() - record_end.size(), '\n');
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SeekableInput,
@@ -46,7 +53,17 @@ INSTANTIATE_TEST_SUITE_P(
                     Leftover{"RecordStraddlingTwoLoads",
                              std::string(65'530, '\n') + texts + "12,50 300\n" + long_line,
                              "\n" + long_line, 0},
-                    Leftover{"AtTheEndOfInput", texts + "12,50 0", "", 1}),
+                    Leftover{"AtTheEndOfInput", texts + "12,50 0", "", 1},
+                    Leftover{"NothingLeft", texts + record_end, "", 0},
+                    Leftover{"OneByteLeft", texts + record_end + "\n", "\n", 0},
+                    Leftover{"TwoBytesLeft", texts + record_end + "\r\n", "\r\n", 0},
+                    Leftover{"ThreeBytesLeft", texts + record_end + " x\n", " x\n", 0},
+                    Leftover{"OneByteLeftAtTheEndOfTheFirstLoad",
+                             lines_until(65'535) + texts + record_end + "\n", "\n", 0},
+                    Leftover{"OneByteLeftInTheNextLoad",
+                             lines_until(65'536) + texts + record_end + "\n", "\n", 0},
+                    Leftover{"NothingLeftAtTheEndOfTheFirstLoad",
+                             lines_until(65'536) + texts + record_end, "", 0}),
     [](const auto &test) { return std::string(test.param.name); });
 
 } // namespace
