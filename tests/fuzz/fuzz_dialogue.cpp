@@ -191,6 +191,31 @@ bool well_formed(std::u16string_view units)
     return true;
 }
 
+// The characters below 0x80, which are never part of a longer sequence, in
+// order: as the console shows them, and as written, with the line break the
+// dialogue ends with, each line break after a CR as the console shows it.
+std::u16string ascii_shown(std::u16string_view units)
+{
+    std::u16string ascii;
+    for (const char16_t unit : units) {
+        if (unit < 0x80)
+            ascii += unit;
+    }
+    return ascii;
+}
+
+std::u16string ascii_written(std::string_view bytes)
+{
+    std::u16string ascii;
+    for (const char byte : std::string(bytes) + "\n") {
+        if (byte == '\n')
+            ascii += u'\r';
+        if (static_cast<unsigned char>(byte) < 0x80)
+            ascii += static_cast<char16_t>(byte);
+    }
+    return ascii;
+}
+
 // What the console still has to give, and how much at a time.
 std::u16string_view typed;
 std::size_t read_length = 1;
@@ -217,15 +242,17 @@ std::string read_at_console(std::u16string_view units, std::size_t room)
 }
 
 // Shown the same however the bytes are cut into writes, as well-formed
-// UTF-16; typed back, in reads of any length, the UTF-8 of those units: the
-// bytes as they were, with CR LF line breaks, when they were UTF-8 and held
-// no U+FFFD, up to a Ctrl-Z, which ends what is typed.
+// UTF-16, every byte below 0x80 as itself; typed back, in reads of any
+// length, the UTF-8 of those units: the bytes as they were, with CR LF line
+// breaks, when they were UTF-8 and held no U+FFFD, up to a Ctrl-Z, which
+// ends what is typed.
 void check_console_text(std::string_view bytes)
 {
     const std::size_t twist = bytes.empty() ? 0 : static_cast<unsigned char>(bytes.back());
     const std::u16string units = shown_at_console(bytes, bytes.size());
     check(shown_at_console(bytes, twist % (bytes.size() + 1)) == units, "shown the same when cut");
     check(well_formed(units), "shown as well-formed UTF-16");
+    check(ascii_shown(units) == ascii_written(bytes), "every byte below 0x80 shown as itself");
     read_length = 1 + twist * 17;
     const std::string back = read_at_console(units, 1 + twist % 7);
     if (units.find(0xFFFD) != std::u16string::npos)
