@@ -149,7 +149,12 @@ Child start_process(const std::vector<std::string> &argv, const Streams &streams
 
 } // namespace
 
+#if defined(LIBRO_WITHOUT_SIGNALS)
+// WASI has no signals: there a reader gone is a write that fails.
+const int reader_gone_status = 1;
+#else
 const int reader_gone_status = 128 + SIGPIPE;
+#endif
 
 std::string as_written(std::string_view text)
 {

@@ -62,8 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"InputUnreadable", R"(timeout 60 "$0" < /)", 1, reading + isbn + "\n"},
         Fault{"OutputClosed", R"(printf '88-04\n' | timeout 60 "$0" >&-)", 1, ""},
         Fault{"ReaderGone",
-              R"(yes | timeout 60 "$0" | head -c 100 > /dev/null; exit "${PIPESTATUS[1]}")", 141,
-              ""},
+              R"(yes | timeout 60 "$0" | head -c 100 > /dev/null; exit "${PIPESTATUS[1]}")",
+              reader_gone_status, ""},
         Fault{"EndlessInputIntoFullDisk",
               R"(yes | timeout 60 "$0" > /dev/full; exit "${PIPESTATUS[1]}")", 1, ""}),
     [](const auto &test) { return std::string(test.param.name); });
