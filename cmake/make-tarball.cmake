@@ -1,12 +1,13 @@
 # Makes the source tarball, run by the release as `cmake -P` with:
 #   SOURCE_DIR  the tree it is made from    OUTPUT  the .tar.gz to write
 #   NAME        the folder it unpacks to    EPOCH   the release date
-# Every file of the tree but git's and the builds' (build*/, dist/, a fuzz
-# corpus/), in name order, owned by root, dated by the release, with the
-# modes 644 and 755 whatever the umask: a tarball made from a git clone and
-# one made from that tarball unpacked are the same bytes.
+# Every file of the tree but git's, the builds' (build*/, dist/, a fuzz
+# corpus/) and the npm packages of the page's tests, in name order, owned by
+# root, dated by the release, with the modes 644 and 755 whatever the umask:
+# a tarball made from a git clone and one made from that tarball unpacked
+# are the same bytes.
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} LIST_DIRECTORIES false ${SOURCE_DIR}/*)
-list(FILTER files EXCLUDE REGEX "^(\\.git(/|$)|build[^/]*/|dist/|corpus/)")
+list(FILTER files EXCLUDE REGEX "^(\\.git(/|$)|build[^/]*/|dist/|corpus/|web/node_modules/)")
 list(SORT files)
 list(JOIN files "\n" listing)
 file(WRITE ${OUTPUT}.files "${listing}\n")

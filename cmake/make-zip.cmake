@@ -1,4 +1,5 @@
-# Makes the Windows ZIP, run by the `zip` target as `cmake -P` with:
+# Makes a ZIP, the Windows one or the page's, run by the `zip` and `web`
+# targets as `cmake -P` with:
 #   STAGE   a scratch directory     OUTPUT  the .zip to write
 #   NAME    the folder it unpacks to
 #   FILES   what goes in it, in this order

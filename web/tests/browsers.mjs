@@ -1,0 +1,22 @@
+// Debian's own browsers, headless, driven by puppeteer-core: Chromium over
+// its DevTools protocol, Firefox ESR over WebDriver BiDi. Nothing is
+// downloaded.
+import puppeteer from 'puppeteer-core';
+
+export const browsers = {
+    chromium: {
+        browser: 'chrome',
+        executablePath: '/usr/bin/chromium',
+        // CI runs as root, where Chromium's sandbox cannot start.
+        args: ['--no-sandbox'],
+    },
+    firefox: {
+        browser: 'firefox',
+        executablePath: '/usr/bin/firefox-esr',
+        protocol: 'webDriverBiDi',
+    },
+};
+
+export function launch(name) {
+    return puppeteer.launch({ headless: true, ...browsers[name] });
+}

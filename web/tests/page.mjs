@@ -1,0 +1,235 @@
+// The page in a browser, driven from the keyboard key by key: what the
+// program wrote, as the transcript shows it, must be the very bytes the
+// native build prints for the same input, and each entry must be shown after
+// the prompt that asked for it. Each browser's tests are a file of their own
+// (chromium.test.mjs, firefox.test.mjs), so that the two run side by side:
+//   LIBRO_PAGE=<the page's folder> LIBRO_NATIVE=<build/libro> node --test web/tests/
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { readdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+import { launch } from './browsers.mjs';
+import { serve } from './serve.mjs';
+
+const root = fileURLToPath(new URL('../..', import.meta.url));
+const pages = join(root, 'build-wasi', 'web');
+const folder = process.env.LIBRO_PAGE ?? join(pages, readdirSync(pages)[0]);
+const native = process.env.LIBRO_NATIVE ?? join(root, 'build', 'libro');
+
+// What a case does, one step after another: a string is typed key by key,
+// and Enter pressed where it ends in a line break; the rest are these.
+const CTRL_D = { keys: 'Ctrl-D' };
+const END_BUTTON = { keys: 'Tab to the end button, Space' };
+const START_AGAIN = { keys: 'Tab twice to the restart button, Enter' };
+const paste = (text) => ({ paste: text });
+
+// The bytes the program reads for the steps, as at a terminal: Ctrl-D hands
+// over what is in the field, or ends the input when the field is empty.
+function inputOf(steps) {
+    let input = '';
+    let field = '';
+    for (const step of steps) {
+        if (typeof step === 'string') {
+            field += step;
+            if (field.endsWith('\n')) {
+                input += field;
+                field = '';
+            }
+        } else if (step === CTRL_D || step === END_BUTTON) {
+            input += field;
+            field = '';
+        } else if (step === START_AGAIN) {
+            input = '';
+            field = '';
+        } else {
+            const lines = (field + step.paste).split(/\r?\n/);
+            field = lines.pop();
+            input += lines.map((line) => `${line}\n`).join('');
+        }
+    }
+    return Buffer.from(input);
+}
+
+async function chord(page, key) {
+    await page.keyboard.down('Control');
+    await page.keyboard.press(key);
+    await page.keyboard.up('Control');
+}
+
+async function perform(page, step) {
+    if (typeof step === 'string') {
+        const [text, enter] = step.endsWith('\n') ? [step.slice(0, -1), true] : [step, false];
+        await page.keyboard.type(text);
+        if (enter) await page.keyboard.press('Enter');
+    } else if (step === CTRL_D) {
+        await chord(page, 'd');
+    } else if (step === END_BUTTON) {
+        await page.keyboard.press('Tab');
+        await page.keyboard.press(' ');
+    } else if (step === START_AGAIN) {
+        // Once the program has ended the restart button has the focus already.
+        const ended = await page.$eval('#line', (field) => field.disabled);
+        if (!ended) {
+            await page.keyboard.press('Tab');
+            await page.keyboard.press('Tab');
+        }
+        await page.keyboard.press('Enter');
+    } else {
+        // Copied from a scratch text area with Ctrl-C, then pasted into the
+        // field with Ctrl-V, through the browser's own clipboard.
+        await page.evaluate((text) => {
+            const source = document.createElement('textarea');
+            source.id = 'clipboard-source';
+            source.value = text;
+            document.body.append(source);
+            source.select();
+        }, step.paste);
+        await chord(page, 'c');
+        await page.evaluate(() => {
+            document.getElementById('clipboard-source').remove();
+            const field = document.getElementById('line');
+            field.focus();
+            field.setSelectionRange(field.value.length, field.value.length);
+        });
+        await chord(page, 'v');
+    }
+}
+
+const reading = '************* Lettura dati del record ***************\n';
+const writing = '************* Scrittura dati del record ***************\n';
+const record = ['88-04\n', 'Il nome della rosa\n', 'Umberto Eco\n', 'Bompiani\n', '12.50\n', '503\n'];
+
+const cases = [
+    {
+        name: 'a whole record, each entry after its prompt',
+        steps: record,
+        screen:
+            `${reading}Inserisci Isbn: 88-04\nInserisci Titolo: Il nome della rosa\n` +
+            'Inserisci Autore: Umberto Eco\nInserisci Casa Editrice: Bompiani\n' +
+            `Inserisci Prezzo: 12.50\nInserisci pagine: 503\n${writing}` +
+            'Isbn: 88-04\nTitolo: Il nome della rosa\nAutore: Umberto Eco\n' +
+            'Casa Editrice: Bompiani\nPrezzo: 12.50\nPagine: 503\n\n',
+    },
+    {
+        name: 'every field asked again',
+        steps: [
+            '\n', '12345678901\n', '88-04\n',
+            '\n', `${'t'.repeat(101)}\n`, 'Titolo\n',
+            '\n', 'Autore\n',
+            '\n', 'Casa\n',
+            '0\n', 'abc\n', '1000\n', '\n', '1.234,56\n', '12.5\n',
+            '0\n', 'x\n', '10000\n', '300\n',
+        ],
+    },
+    { name: 'a decimal comma', steps: ['88-04\n', 'T\n', 'A\n', 'C\n', '12,50\n', '300\n'] },
+    {
+        name: 'UTF-8 at the length limits, counted in bytes',
+        steps: [
+            `${'è'.repeat(5)}1\n`, `${'è'.repeat(5)}\n`,
+            `${'€'.repeat(33)}ab\n`, `${'€'.repeat(33)}a\n`,
+            `${'è'.repeat(26)}\n`, `${'è'.repeat(25)}\n`,
+            `${'😀'.repeat(12)}èa\n`, `${'😀'.repeat(12)}è\n`,
+            '9,99\n', '1\n',
+        ],
+    },
+    { name: 'end of input at the first prompt', steps: [CTRL_D] },
+    {
+        name: 'end of input before the record, after part of a line',
+        steps: ['88-04\n', 'Titolo', CTRL_D, CTRL_D],
+        screen: `${reading}Inserisci Isbn: 88-04\nInserisci Titolo: TitoloInserisci Autore: \n`,
+    },
+    { name: 'end of input by the button', steps: ['88-04\n', 'Titolo\n', 'Umberto', END_BUTTON] },
+    { name: 'a paste of a whole record', steps: [paste(record.join(''))] },
+    {
+        name: 'a paste of lines and a part, finished by typing',
+        steps: [paste('88-04\r\nTitolo\r\nAut'), 'ore\n', paste('Casa\n12,50 300\nmore\n')],
+    },
+    {
+        name: 'start again, before the end and after it',
+        steps: ['88-04\n', 'Titolo\n', START_AGAIN, ...record, START_AGAIN, '1\n', 'T\n', CTRL_D],
+    },
+];
+
+// The parts of the transcript: the program's, what was typed, the page's.
+function transcriptOf(page) {
+    return page.$$eval('#transcript > span', (parts) =>
+        parts.map((part) => ({ kind: part.className, text: part.textContent })),
+    );
+}
+
+export function testPage(name) {
+    describe(name, () => {
+        let browser;
+        let server;
+        before(async () => {
+            server = await serve(folder);
+            browser = await launch(name);
+        });
+        after(async () => {
+            await browser?.close();
+            await server?.close();
+        });
+
+        for (const { name: title, steps, screen } of cases) {
+            test(title, async () => {
+                const page = await browser.newPage();
+                page.setDefaultTimeout(10_000);
+                const elsewhere = [];
+                page.on('request', (request) => {
+                    const url = request.url();
+                    if (!url.startsWith(server.url) && !url.startsWith('data:')) elsewhere.push(url);
+                });
+                await page.goto(server.url);
+                await page.waitForSelector('#transcript > span');
+                await page.focus('#line');
+                for (const step of steps) await perform(page, step);
+                await page.waitForSelector('#transcript > .note');
+
+                const expected = spawnSync(native, { input: inputOf(steps) });
+                const parts = await transcriptOf(page);
+                const program = parts.filter((part) => part.kind === 'out').map((part) => part.text);
+                assert.ok(Buffer.from(program.join('')).equals(expected.stdout), 'the output differs');
+                assert.equal(program.join(''), expected.stdout.toString());
+                const note = parts.at(-1);
+                assert.equal(note.kind, 'note');
+                assert.match(note.text, new RegExp(`stato ${expected.status} / .* status ${expected.status}\\]`));
+                // An entry follows the prompt it answered, or an entry that
+                // brought no prompt (a blank line where a number is asked).
+                parts.forEach((part, i) => {
+                    if (part.kind === 'typed' && parts[i - 1].kind !== 'typed') {
+                        assert.match(parts[i - 1].text, /: $/, `entry ${i} follows no prompt`);
+                    }
+                });
+                assert.deepEqual(elsewhere, [], 'the page loaded something from elsewhere');
+                if (screen !== undefined) {
+                    const shown = parts.filter((part) => part.kind !== 'note').map((part) => part.text);
+                    assert.equal(shown.join(''), screen);
+                }
+                await page.close();
+            });
+        }
+
+        test('a labelled field, a live transcript, keyboard focus and a phone width', async () => {
+            const page = await browser.newPage();
+            await page.setViewport({ width: 360, height: 640 });
+            await page.goto(server.url);
+            await page.waitForSelector('#transcript > span');
+            const facts = await page.evaluate(() => ({
+                label: document.querySelector('label[for="line"]')?.textContent,
+                live: document.getElementById('transcript').getAttribute('aria-live'),
+                focused: document.activeElement.id,
+                sideways: document.documentElement.scrollWidth > window.innerWidth,
+                languages: [...document.querySelectorAll('[lang]')].map((element) => element.lang),
+            }));
+            assert.equal(facts.label, 'Risposta / Answer');
+            assert.equal(facts.live, 'polite');
+            assert.equal(facts.focused, 'line');
+            assert.equal(facts.sideways, false);
+            assert.ok(facts.languages.includes('it') && facts.languages.includes('en'));
+            await page.close();
+        });
+    });
+}

@@ -1,0 +1,35 @@
+// Serves a folder over HTTP on the loopback address, at a port the system
+// picks, as any static web server would: the page's tests and benchmark load
+// it from there.
+import { readFile } from 'node:fs/promises';
+import { createServer } from 'node:http';
+import { extname, join, normalize } from 'node:path';
+
+const types = {
+    '.html': 'text/html; charset=utf-8',
+    '.css': 'text/css; charset=utf-8',
+    '.js': 'text/javascript; charset=utf-8',
+    '.wasm': 'application/wasm',
+};
+
+// Resolves to the address of the folder's index.html and a function that
+// stops the server.
+export async function serve(folder) {
+    const server = createServer(async (request, response) => {
+        const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+        const file = join(folder, path.endsWith('/') ? `${path}index.html` : path);
+        try {
+            const body = await readFile(file);
+            response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
+            response.end(body);
+        } catch {
+            response.writeHead(404);
+            response.end();
+        }
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    return {
+        url: `http://127.0.0.1:${server.address().port}/`,
+        close: () => new Promise((resolve) => server.close(resolve)),
+    };
+}
