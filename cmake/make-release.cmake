@@ -57,6 +57,14 @@ foreach(preset IN LISTS debian ITEMS windows)
   endif()
 endforeach()
 
+# WebAssembly: libro.wasm, and the page that runs it in a browser.
+set(build ${WORK}/wasi)
+run("Configuring wasi" ${CMAKE_COMMAND} -S ${source} --preset wasi -B ${build} -DLIBRO_TESTS=OFF)
+run("Building wasi" ${CMAKE_COMMAND} --build ${build} --target web)
+file(COPY_FILE ${build}/libro.wasm ${WORK}/${name}-wasi.wasm)
+file(CHMOD ${WORK}/${name}-wasi.wasm PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+list(APPEND files ${WORK}/${name}-wasi.wasm ${build}/${name}-web.zip)
+
 file(REMOVE_RECURSE ${DIST})
 file(COPY ${files} DESTINATION ${DIST})
 

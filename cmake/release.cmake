@@ -1,8 +1,8 @@
 # The whole release, `cmake --workflow --preset release` (the `release`
 # target): the source tarball, then every package built from that tarball
 # alone, without tests (the .deb of amd64 and of every other architecture,
-# the static tarball and the RPM of each, the Windows ZIP and installer),
-# the scoop and winget manifests made from
+# the static tarball and the RPM of each, the Windows ZIP and installer,
+# libro.wasm and the page's ZIP), the scoop and winget manifests made from
 # the files built, all collected in dist/ with SHA256SUMS over them. Every
 # file is the same bytes from any release of one version.
 set(LIBRO_DOWNLOAD_URL "https://libro.example.org/releases" CACHE STRING

@@ -17,6 +17,6 @@ export const browsers = {
     },
 };
 
-export function launch(name) {
-    return puppeteer.launch({ headless: true, ...browsers[name] });
+export function launch(name, options = {}) {
+    return puppeteer.launch({ headless: true, ...browsers[name], ...options });
 }

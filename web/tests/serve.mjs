@@ -4,6 +4,7 @@
 import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { extname, join, normalize } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 const types = {
     '.html': 'text/html; charset=utf-8',
@@ -32,4 +33,11 @@ export async function serve(folder) {
         url: `http://127.0.0.1:${server.address().port}/`,
         close: () => new Promise((resolve) => server.close(resolve)),
     };
+}
+
+// Run as a program, it serves the folder given until stopped, and prints its
+// address: node web/tests/serve.mjs build-wasi/web/libro-<version>-web
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+    const { url } = await serve(process.argv[2] ?? '.');
+    console.log(url);
 }
