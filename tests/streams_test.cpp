@@ -150,10 +150,11 @@ TEST(NonBlockingOutput, AWriteErrorStillEndsTheRun)
     EXPECT_EQ(run.err, "");
 }
 
-#if SIZE_MAX <= UINT32_MAX
-// Where a size is 32 bits, a line past 4 GiB must not be counted as the few
-// bytes beyond: it is too long, and the file, now past any 32-bit offset, is
-// still given back to its next reader.
+#if SIZE_MAX <= UINT32_MAX || defined(LIBRO_SIZE_OF_32_BITS)
+// Where a size is 32 bits (here, or in the program these tests start), a
+// line past 4 GiB must not be counted as the few bytes beyond: it is too
+// long, and the file, now past any 32-bit offset, is still given back to its
+// next reader.
 TEST(LongInput, ALineBeyondFourGibibytesIsTooLong)
 {
     const int input = scratch_file();
