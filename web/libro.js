@@ -238,6 +238,7 @@ try {
     if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
     module = await WebAssembly.compile(await response.arrayBuffer());
     status.textContent = '';
+    againButton.disabled = false;
     startAgain();
 } catch (error) {
     status.textContent = `libro.wasm non si carica / libro.wasm did not load: ${error.message}`;
