@@ -45,9 +45,8 @@ function watch() {
     );
     new MutationObserver(() => {
         const now = performance.now();
-        if (window.measured.firstPrompt === null && document.body?.innerText.includes('Inserisci Isbn: ')) {
-            window.measured.firstPrompt = now;
-        }
+        const prompted = document.body?.innerText.includes('Inserisci Isbn: ');
+        if (window.measured.firstPrompt === null && prompted) window.measured.firstPrompt = now;
         if (pressed !== null) {
             window.measured.entries.push(now - pressed);
             pressed = null;
@@ -57,7 +56,9 @@ function watch() {
 
 async function inBrowser(name, url) {
     // Firefox rounds its clock to the millisecond, unless told otherwise.
-    const browser = await launch(name, { extraPrefsFirefox: { 'privacy.reduceTimerPrecision': false } });
+    const browser = await launch(name, {
+        extraPrefsFirefox: { 'privacy.reduceTimerPrecision': false },
+    });
     const firstPrompt = [];
     const entry = [];
     for (let i = 0; i < runs; i += 1) {

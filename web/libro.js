@@ -24,8 +24,9 @@ class Exited {
 
 // One run of the program over `chunks` (the bytes of each line or part of a
 // line handed over), with the input ended after them or still open. Returns
-// all it wrote, where the output stood when each chunk began to be read, how
-// many chunks were read whole, and its exit status (null while it waits).
+// all it wrote, where the output stood when each chunk began to be read,
+// and its exit status (null while it waits). Lines pasted beyond the end of
+// the record are never read, and never shown.
 function run(module, chunks, ended) {
     const written = [];
     let length = 0;
@@ -103,7 +104,7 @@ function run(module, chunks, ended) {
         output.set(part, at);
         at += part.length;
     }
-    return { output, starts, read: chunk, status };
+    return { output, starts, status };
 }
 
 const transcript = document.getElementById('transcript');
@@ -158,9 +159,8 @@ function advance() {
     show('out', decoder.decode(output.subarray(shownBytes)));
     shownBytes = output.length;
     if (result.status !== null) {
-        // Lines pasted beyond the end of the record are never read.
-        chunks = chunks.slice(0, result.read);
-        show('note', `[libro è uscito con stato ${result.status} / libro exited with status ${result.status}]\n`);
+        const code = result.status;
+        show('note', `[libro è uscito con stato ${code} / libro exited with status ${code}]\n`);
         setOpen(false);
         againButton.focus();
     }
@@ -174,7 +174,7 @@ function enter(...texts) {
 
 // As Ctrl-D at a terminal: what was typed is handed over without a line
 // break, and on an empty line the input ends.
-function endOfLine() {
+function ctrlD() {
     if (field.value !== '') {
         const text = field.value;
         field.value = '';
@@ -207,7 +207,7 @@ form.addEventListener('submit', (event) => {
 field.addEventListener('keydown', (event) => {
     if (event.ctrlKey && !event.altKey && !event.metaKey && event.key.toLowerCase() === 'd') {
         event.preventDefault();
-        endOfLine();
+        ctrlD();
     }
 });
 
@@ -226,8 +226,8 @@ field.addEventListener('paste', (event) => {
 
 // The button ends the input at once, as two Ctrl-D would after part of a line.
 endButton.addEventListener('click', () => {
-    if (field.value !== '') endOfLine();
-    if (!endButton.disabled) endOfLine();
+    if (field.value !== '') ctrlD();
+    if (!endButton.disabled) ctrlD();
     if (!field.disabled) field.focus();
 });
 

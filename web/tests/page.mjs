@@ -100,7 +100,9 @@ async function perform(page, step) {
 
 const reading = '************* Lettura dati del record ***************\n';
 const writing = '************* Scrittura dati del record ***************\n';
-const record = ['88-04\n', 'Il nome della rosa\n', 'Umberto Eco\n', 'Bompiani\n', '12.50\n', '503\n'];
+const record = [
+    '88-04\n', 'Il nome della rosa\n', 'Umberto Eco\n', 'Bompiani\n', '12.50\n', '503\n',
+];
 
 const cases = [
     {
@@ -153,6 +155,8 @@ const cases = [
     },
 ];
 
+const textOf = (parts) => parts.map((part) => part.text).join('');
+
 // The parts of the transcript: the program's, what was typed, the page's.
 function transcriptOf(page) {
     return page.$$eval('#transcript > span', (parts) =>
@@ -180,7 +184,8 @@ export function testPage(name) {
                 const elsewhere = [];
                 page.on('request', (request) => {
                     const url = request.url();
-                    if (!url.startsWith(server.url) && !url.startsWith('data:')) elsewhere.push(url);
+                    const own = url.startsWith(server.url) || url.startsWith('data:');
+                    if (!own) elsewhere.push(url);
                 });
                 await page.goto(server.url);
                 await page.waitForSelector('#transcript > span');
@@ -190,12 +195,13 @@ export function testPage(name) {
 
                 const expected = spawnSync(native, { input: inputOf(steps) });
                 const parts = await transcriptOf(page);
-                const program = parts.filter((part) => part.kind === 'out').map((part) => part.text);
-                assert.ok(Buffer.from(program.join('')).equals(expected.stdout), 'the output differs');
-                assert.equal(program.join(''), expected.stdout.toString());
+                const program = textOf(parts.filter((part) => part.kind === 'out'));
+                assert.ok(Buffer.from(program).equals(expected.stdout), 'the output differs');
+                assert.equal(program, expected.stdout.toString());
                 const note = parts.at(-1);
                 assert.equal(note.kind, 'note');
-                assert.match(note.text, new RegExp(`stato ${expected.status} / .* status ${expected.status}\\]`));
+                const code = expected.status;
+                assert.match(note.text, new RegExp(`stato ${code} / .* status ${code}\\]`));
                 // An entry follows the prompt it answered, or an entry that
                 // brought no prompt (a blank line where a number is asked).
                 parts.forEach((part, i) => {
@@ -205,8 +211,7 @@ export function testPage(name) {
                 });
                 assert.deepEqual(elsewhere, [], 'the page loaded something from elsewhere');
                 if (screen !== undefined) {
-                    const shown = parts.filter((part) => part.kind !== 'note').map((part) => part.text);
-                    assert.equal(shown.join(''), screen);
+                    assert.equal(textOf(parts.filter((part) => part.kind !== 'note')), screen);
                 }
                 await page.close();
             });

@@ -21,7 +21,8 @@ export async function serve(folder) {
         const file = join(folder, path.endsWith('/') ? `${path}index.html` : path);
         try {
             const body = await readFile(file);
-            response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
+            const type = types[extname(file)] ?? 'application/octet-stream';
+            response.writeHead(200, { 'Content-Type': type });
             response.end(body);
         } catch {
             response.writeHead(404);
