@@ -1,16 +1,17 @@
 # libro-static (static/libro in the build): the program with its C library
 # linked in, with no loader and no shared library to find, so that one file
-# runs on any Linux of its processor; position-independent wherever the C
+# runs on any Linux of its processor, position-independent wherever the C
 # library can make it so. The static tarball and the RPM package it.
 #
-# On x86 the C library is musl (Debian's musl-dev): about 45 KB stripped
-# against glibc's 750 KB, and quicker to start. Debian gives musl for amd64,
-# and for i386, the one foreign architecture the i686 tests already need;
-# for the other processors each would have to be added. It gives no C++
-# compiler for musl, so the program, which uses nothing compiled of the C++
-# library, is compiled with the target's g++ against musl's headers.
-# Elsewhere the C library is glibc's, linked from the very objects of the
-# dynamic program.
+# The C library is musl (Debian's musl-dev) wherever Debian 12 has it:
+# amd64, and as foreign architectures i386, armhf, s390x and ppc64el. The
+# program is a tenth of glibc's size and quicker to start, and always a
+# static PIE. Debian gives no C++ compiler for musl, so the program, which
+# uses nothing compiled of the C++ library, is compiled with the target's g++
+# against musl's headers. Debian 12 has no riscv64 archive, and so no musl
+# for it, and its glibc has no start file of a static PIE there (rcrt1.o,
+# which relocates the program itself): on riscv64 the program is glibc's,
+# linked from the very objects of the dynamic program, at a fixed address.
 
 # The hardening flags (cmake/hardening.cmake) apply as to the dynamic
 # program, but musl has no checked calls to fortify. A static PIE is made of
@@ -22,7 +23,8 @@ set_target_properties(libro-static PROPERTIES OUTPUT_NAME libro RUNTIME_OUTPUT_D
 target_compile_options(libro-static PRIVATE -fno-exceptions -fno-rtti)
 
 set(musl_triple "")
-foreach(pair IN ITEMS x86_64=x86_64-linux-musl i686=i386-linux-musl)
+foreach(pair IN ITEMS x86_64=x86_64-linux-musl i686=i386-linux-musl arm=arm-linux-musleabihf
+                     s390x=s390x-linux-musl powerpc64le=powerpc64le-linux-musl)
   if(pair MATCHES "^${CMAKE_SYSTEM_PROCESSOR}=(.*)")
     set(musl_triple ${CMAKE_MATCH_1})
   endif()
@@ -31,8 +33,13 @@ endforeach()
 if(musl_triple)
   set(musl_lib /usr/lib/${musl_triple})
   if(NOT EXISTS ${musl_lib}/libc.a)
-    message(FATAL_ERROR "The static program needs musl (on Debian: apt-get install "
-                        "musl-dev:${DEB_ARCH}), or configure with -DLIBRO_STATIC=OFF")
+    set(foreign "")
+    if(CMAKE_CROSSCOMPILING)
+      set(foreign "dpkg --add-architecture ${DEB_ARCH}, apt-get update, then ")
+    endif()
+    message(FATAL_ERROR "The static program needs musl, not found in ${musl_lib} (on Debian, as "
+                        "root: ${foreign}apt-get install musl-dev:${DEB_ARCH}), or configure "
+                        "with -DLIBRO_STATIC=OFF")
   endif()
   # The C++ headers (the program uses templates of them, nothing compiled),
   # then musl's in place of glibc's. libstdc++'s headers ask glibc's version;
@@ -45,6 +52,11 @@ if(musl_triple)
   endforeach()
   list(APPEND musl_compile "SHELL:-isystem /usr/include/${musl_triple}"
        "-D__GLIBC_PREREQ(major,minor)=0")
+  # musl's long double on 64-bit POWER is a double; glibc's, the compiler's
+  # default, is 128 bits wide.
+  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "powerpc64le")
+    list(APPEND musl_compile -mlong-double-64)
+  endif()
 
   get_target_property(core_sources libro_core SOURCES)
   add_library(libro_core_musl STATIC ${core_sources})
@@ -53,22 +65,23 @@ if(musl_triple)
   set_target_properties(libro_core_musl PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
   # musl's start files for a static PIE (rcrt1.o relocates the program
-  # itself), and its C library, in place of the compiler's defaults.
+  # itself), and its C library, in place of the compiler's defaults. GCC 12
+  # links a static PIE on ARM as a dynamic program, naming glibc's loader;
+  # the linker is told what -static-pie tells it on the other processors.
   foreach(file crtbeginS.o crtendS.o libgcc.a)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${file}
                     OUTPUT_VARIABLE gcc_${file} OUTPUT_STRIP_TRAILING_WHITESPACE
                     COMMAND_ERROR_IS_FATAL ANY)
   endforeach()
-  target_link_options(libro-static PRIVATE -nostdlib ${musl_lib}/rcrt1.o ${musl_lib}/crti.o
-                      ${gcc_crtbeginS.o})
+  target_link_options(libro-static PRIVATE -nostdlib -Wl,--no-dynamic-linker,-z,text
+                      ${musl_lib}/rcrt1.o ${musl_lib}/crti.o ${gcc_crtbeginS.o})
   target_link_libraries(libro-static PRIVATE libro_core_musl ${musl_lib}/libc.a ${gcc_libgcc.a}
                         ${gcc_crtendS.o} ${musl_lib}/crtn.o)
   set(static_link -static-pie)
 else()
   target_link_libraries(libro-static PRIVATE libro_core)
-  # Debian 12's glibc has the start file of a static PIE (rcrt1.o, which
-  # relocates the program itself) for x86 and arm64 alone; on the other
-  # processors the program is static at a fixed address.
+  # A static PIE where glibc has its start file (on aarch64), at a fixed
+  # address where it has not (on riscv64).
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=rcrt1.o OUTPUT_VARIABLE rcrt1
                   OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   if(IS_ABSOLUTE "${rcrt1}")
