@@ -3,15 +3,16 @@
 # runs on any Linux of its processor, position-independent wherever the C
 # library can make it so. The static tarball and the RPM package it.
 #
-# The C library is musl (Debian's musl-dev) wherever Debian 12 has it:
-# amd64, and as foreign architectures i386, armhf, s390x and ppc64el. The
-# program is a tenth of glibc's size and quicker to start, and always a
-# static PIE. Debian gives no C++ compiler for musl, so the program, which
-# uses nothing compiled of the C++ library, is compiled with the target's g++
-# against musl's headers. Debian 12 has no riscv64 archive, and so no musl
-# for it, and its glibc has no start file of a static PIE there (rcrt1.o,
-# which relocates the program itself): on riscv64 the program is glibc's,
-# linked from the very objects of the dynamic program, at a fixed address.
+# The C library is musl (Debian's musl-dev) on amd64 and, as foreign
+# architectures, on i386, armhf, s390x and ppc64el: the program is under a
+# tenth of glibc's size, quicker to start, and always a static PIE. Debian
+# gives no C++ compiler for musl, so the program, which uses nothing
+# compiled of the C++ library, is compiled with the target's g++ against
+# musl's headers. Elsewhere it is glibc's, linked from the very objects of
+# the dynamic program: a static PIE on aarch64; at a fixed address on
+# riscv64, where Debian 12's glibc has no start file of a static PIE
+# (rcrt1.o, which relocates the program itself) and Debian 12, with no
+# riscv64 archive, no musl.
 
 # The hardening flags (cmake/hardening.cmake) apply as to the dynamic
 # program, but musl has no checked calls to fortify. A static PIE is made of
@@ -80,8 +81,8 @@ if(musl_triple)
   set(static_link -static-pie)
 else()
   target_link_libraries(libro-static PRIVATE libro_core)
-  # A static PIE where glibc has its start file (on aarch64), at a fixed
-  # address where it has not (on riscv64).
+  # A static PIE where glibc has its start file, at a fixed address where
+  # it has not.
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=rcrt1.o OUTPUT_VARIABLE rcrt1
                   OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   if(IS_ABSOLUTE "${rcrt1}")
