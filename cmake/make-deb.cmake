@@ -39,10 +39,13 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_HOST_ARCH=${DEB_ARCH}
 string(REGEX MATCH "shlibs:Depends=([^\n]*)" _ "${substvars}")
 set(DEPENDS ${CMAKE_MATCH_1})
 
-# Every file a regular mode whatever the umask, its size counted as
-# dpkg-gencontrol counts it (each file in KiB rounded up, and 1 for each
-# directory, the top one too), its checksum listed, and every time the
-# release date.
+# Every file a regular mode whatever the umask, the top directory (the
+# package's "./") too, its size counted as dpkg-gencontrol counts it (each
+# file in KiB rounded up, and 1 for each directory, the top one too), its
+# checksum listed, and every time the release date.
+set(directory_mode OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+                   WORLD_EXECUTE)
+file(CHMOD ${root} PERMISSIONS ${directory_mode})
 set(INSTALLED_SIZE 1)
 set(md5sums "")
 file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${root} ${root}/*)
@@ -50,8 +53,7 @@ list(SORT entries)
 foreach(entry IN LISTS entries)
   if(IS_DIRECTORY ${root}/${entry})
     math(EXPR INSTALLED_SIZE "${INSTALLED_SIZE} + 1")
-    file(CHMOD ${root}/${entry} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
-                                            GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    file(CHMOD ${root}/${entry} PERMISSIONS ${directory_mode})
   else()
     file(SIZE ${root}/${entry} size)
     math(EXPR INSTALLED_SIZE "${INSTALLED_SIZE} + (${size} + 1023) / 1024")
@@ -68,8 +70,7 @@ file(READ ${CONTROL} control)
 string(CONFIGURE "${control}" control)
 file(WRITE ${root}/DEBIAN/control "${control}")
 file(WRITE ${root}/DEBIAN/md5sums "${md5sums}")
-file(CHMOD ${root}/DEBIAN PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
-                                      GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+file(CHMOD ${root}/DEBIAN PERMISSIONS ${directory_mode})
 file(CHMOD ${root}/DEBIAN/control ${root}/DEBIAN/md5sums
      PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 execute_process(COMMAND touch --no-dereference --date=@${EPOCH} ${root} ${entries} DEBIAN
