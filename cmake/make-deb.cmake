@@ -5,7 +5,8 @@
 #                                             dependencies yet to be filled in
 #   DEB_ARCH    its architecture   STRIP     the strip of that architecture
 #   EPOCH       the release date, seconds since 1970, for every file
-#   CROSS_LIBDIR, CROSS_SHLIBS  where a cross-build finds its C library
+#   CROSS_LIBDIR, CROSS_SYMBOLS  where a cross-build finds its C library and
+#                                the symbols file of that library
 file(REMOVE_RECURSE ${STAGE})
 set(root ${STAGE}/root)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${root}
@@ -19,18 +20,23 @@ execute_process(COMMAND ${STRIP} --remove-section=.comment --remove-section=.not
 file(GLOB_RECURSE packed ${root}/usr/share/man/*.1 ${root}/usr/share/doc/*/changelog)
 execute_process(COMMAND gzip -9nf ${packed} COMMAND_ERROR_IS_FATAL ANY)
 
-# What it links against, in a scratch tree as dpkg-shlibdeps wants one. A
-# cross-built C library's shlibs name the dependency with the architecture
-# attached (libc6:arm64), as a cross-build needs it; a package of that
-# architecture depends on libc6 plainly.
+# What it links against, in a scratch tree as dpkg-shlibdeps wants one, each
+# library's version the oldest that has every symbol the binary takes from
+# it, as the library's symbols file says. A cross compiler's C library
+# (libc6-<arch>-cross) ships none, and its shlibs name the version it is,
+# and the architecture attached (libc6:arm64 (>= 2.36)): dpkg-shlibdeps
+# reads instead the symbols of libc6:<arch>, from where dpkg keeps the
+# symbols of packages that ship none.
 set(shlibdeps_dir ${STAGE}/shlibdeps)
 file(WRITE ${shlibdeps_dir}/debian/control "")
 set(search_dirs "")
 if(CROSS_LIBDIR)
+  if(NOT EXISTS ${CROSS_SYMBOLS})
+    message(FATAL_ERROR "${CROSS_SYMBOLS} is missing: without it the package would depend on the "
+                        "cross compiler's own glibc, not on the one its symbols need. "
+                        ".ci/libc6-symbols (as root) puts Debian's libc6:${DEB_ARCH} symbols there.")
+  endif()
   set(search_dirs -l${CROSS_LIBDIR})
-  file(READ ${CROSS_SHLIBS} shlibs)
-  string(REPLACE ":${DEB_ARCH} " " " shlibs "${shlibs}")
-  file(WRITE ${shlibdeps_dir}/debian/shlibs.local "${shlibs}")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_HOST_ARCH=${DEB_ARCH}
                         dpkg-shlibdeps ${search_dirs} -O ${root}/usr/bin/libro
