@@ -90,6 +90,11 @@ function(read_changelog markdown maintainer debian_changelog rpm_changelog)
   set(LIBRO_RELEASE_EPOCH ${newest_epoch} PARENT_SCOPE)
 endfunction()
 
+# A script (the tests of this file) takes the functions alone.
+if(CMAKE_SCRIPT_MODE_FILE)
+  return()
+endif()
+
 set(LIBRO_MAINTAINER "libro developers <libro@example.org>")
 read_changelog(${CMAKE_CURRENT_SOURCE_DIR}/CHANGELOG.md "${LIBRO_MAINTAINER}"
                ${CMAKE_CURRENT_BINARY_DIR}/changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.rpm)

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The source tarball, made by make-tarball.cmake as the release makes it:
+# from a git clone, exactly the files git tracks, whatever else lies in the
+# tree, with modes 644 and 755 whatever the files' own, root's, dated by
+# the release; from that tarball unpacked, without git, the same bytes; and
+# a tracked file gone from the tree named, not skipped.
+#   tarball_test.sh CMAKE MAKE_TARBALL_CMAKE SCRATCH
+set -euo pipefail
+cmake=$1 make_tarball=$2 scratch=$3
+fail() { echo "tarball_test: $*" >&2; exit 1; }
+rm -rf "$scratch"
+mkdir -p "$scratch/clone"
+cd "$scratch/clone"
+epoch=1798156800 # 2026-12-25
+
+git init -q .
+mkdir -p src tests/data
+printf 'int main() {}\n' > src/main.cpp
+printf '#!/bin/sh\n' > tests/run.sh
+printf 'build*/\n' > .gitignore
+printf 'data\n' > 'tests/data/with space.txt'
+# As a clone under umask 077 has them: owner alone.
+chmod 600 src/main.cpp .gitignore 'tests/data/with space.txt'
+chmod 700 tests/run.sh
+git add .
+# What no release may carry: a local setting, an editor's backups, a build.
+mkdir -p .vscode build
+printf 'SECRET=1\n' > .env
+printf '{}\n' > .vscode/settings.json
+cp src/main.cpp src/main.cpp~
+cp src/main.cpp src/.main.cpp.swp
+printf 'x\n' > build/libro
+
+make() { # make DIRECTORY OUTPUT
+    "$cmake" -DSOURCE_DIR="$1" -DOUTPUT="$2" -DNAME=libro-9.9 -DEPOCH=$epoch -P "$make_tarball"
+}
+make "$scratch/clone" "$scratch/from-git.tar.gz"
+# The listing as tar shows it: mode, owner, size, date and name.
+listing=$(TZ=UTC tar --numeric-owner -tvzf "$scratch/from-git.tar.gz")
+expected="-rw-r--r-- 0/0               8 2026-12-25 00:00 libro-9.9/.gitignore
+-rw-r--r-- 0/0              14 2026-12-25 00:00 libro-9.9/src/main.cpp
+-rw-r--r-- 0/0               5 2026-12-25 00:00 libro-9.9/tests/data/with space.txt
+-rwxr-xr-x 0/0              10 2026-12-25 00:00 libro-9.9/tests/run.sh"
+[ "$listing" = "$expected" ] || fail "the tarball from git holds:
+$listing
+and not:
+$expected"
+
+mkdir "$scratch/unpacked"
+tar -xzf "$scratch/from-git.tar.gz" -C "$scratch/unpacked"
+make "$scratch/unpacked/libro-9.9" "$scratch/from-tarball.tar.gz"
+cmp "$scratch/from-git.tar.gz" "$scratch/from-tarball.tar.gz" \
+    || fail "the tarball made from the tarball unpacked differs"
+
+rm tests/run.sh
+if make "$scratch/clone" "$scratch/missing.tar.gz" 2> "$scratch/error"; then
+    fail "a tarball was made without a tracked file"
+fi
+grep -q 'git tracks files the tree no longer has: tests/run.sh' "$scratch/error" \
+    || { cat "$scratch/error"; fail "the missing file is not named"; }
