@@ -25,7 +25,7 @@ add_custom_command(
           -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/make-deb.cmake
   DEPENDS libro ${CMAKE_CURRENT_BINARY_DIR}/control.in cmake/make-deb.cmake
           ${CMAKE_CURRENT_BINARY_DIR}/man/libro.1 ${CMAKE_CURRENT_BINARY_DIR}/man/it/libro.1
-          ${CMAKE_CURRENT_BINARY_DIR}/changelog packaging/copyright
+          ${CMAKE_CURRENT_BINARY_DIR}/changelog ${CMAKE_CURRENT_BINARY_DIR}/copyright
   COMMENT "Making ${deb}"
   VERBATIM)
 add_custom_target(deb DEPENDS ${deb})

@@ -3,17 +3,17 @@
 # alone, without tests (the .deb of amd64 and of every other architecture,
 # the static tarball and the RPM of each, the Windows ZIP and installer,
 # libro.wasm and the page's ZIP), the scoop and winget manifests made from
-# the files built, all collected in dist/ with SHA256SUMS over them. Every
-# file is the same bytes from any release of one version.
-set(LIBRO_DOWNLOAD_URL "https://libro.example.org/releases" CACHE STRING
-    "Where the release's files are published, <url>/<version>/<file>: the manifests point there")
+# the files built, all collected in dist/ with SHA256SUMS over them, signed
+# when LIBRO_SIGNING_KEY names a key in the environment of the build. Every
+# file but the signature is the same bytes from any release of one version.
 add_custom_target(
   release
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}
           -DWORK=${CMAKE_CURRENT_BINARY_DIR}/release -DDIST=${CMAKE_CURRENT_SOURCE_DIR}/dist
           -DVERSION=${PROJECT_VERSION} -DEPOCH=${LIBRO_RELEASE_EPOCH}
           -DDESCRIPTION=${PROJECT_DESCRIPTION} -DPUBLISHER=${LIBRO_PUBLISHER}
-          -DCOPYRIGHT=${LIBRO_COPYRIGHT} -DDOWNLOAD_URL=${LIBRO_DOWNLOAD_URL}
+          -DCOPYRIGHT=${LIBRO_COPYRIGHT} -DHOMEPAGE_URL=${PROJECT_HOMEPAGE_URL}
+          -DDOWNLOAD_URL=${LIBRO_DOWNLOAD_URL} -DCONTACT=${LIBRO_CONTACT}
           -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/make-release.cmake
   USES_TERMINAL
   VERBATIM)

@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""Checks the release's scoop and winget manifests against the package
+managers' own JSON schemas, kept beside this file: libro.json against
+scoop's, and each winget manifest against the schema of its ManifestType
+and ManifestVersion, which its first line must name for editors.
+
+    validate.py DIST
+"""
+import json
+import pathlib
+import sys
+
+import jsonschema
+import yaml
+
+HERE = pathlib.Path(__file__).parent
+WINGET_SCHEMA_URL = "https://aka.ms/winget-manifest.{kind}.{version}.schema.json"
+
+
+class WingetLoader(yaml.SafeLoader):
+    """YAML as winget reads it: a date (ReleaseDate) stays the text it is."""
+
+
+WingetLoader.yaml_implicit_resolvers = {
+    first: [(tag, regexp) for tag, regexp in resolvers if tag != "tag:yaml.org,2002:timestamp"]
+    for first, resolvers in yaml.SafeLoader.yaml_implicit_resolvers.items()
+}
+
+
+def errors(instance, schema_path):
+    schema = json.loads(schema_path.read_text(encoding="utf-8"))
+    validator = jsonschema.Draft7Validator(schema, format_checker=jsonschema.FormatChecker())
+    return [f"{'/'.join(map(str, e.absolute_path)) or '(top)'}: {e.message}"
+            for e in validator.iter_errors(instance)]
+
+
+def check_winget(path):
+    text = path.read_text(encoding="utf-8")
+    manifest = yaml.load(text, Loader=WingetLoader)
+    kind, version = manifest.get("ManifestType"), manifest.get("ManifestVersion")
+    schema_path = HERE / "winget" / f"manifest.{kind}.{version}.json"
+    if not schema_path.exists():
+        return [f"no schema for a {kind} manifest of version {version}"]
+    found = errors(manifest, schema_path)
+    first = text.splitlines()[0]
+    url = WINGET_SCHEMA_URL.format(kind=kind, version=version)
+    if first != f"# yaml-language-server: $schema={url}":
+        found.append(f"the first line is {first!r}, not the schema's {url}")
+    return found
+
+
+def main(dist):
+    dist = pathlib.Path(dist)
+    results = {dist / "libro.json": errors(json.loads((dist / "libro.json").read_text()),
+                                           HERE / "scoop" / "schema.json")}
+    winget = sorted(dist.glob("*.yaml"))
+    if len(winget) != 3:
+        results[dist] = [f"three winget manifests expected, not {len(winget)}"]
+    for path in winget:
+        results[path] = check_winget(path)
+    for path, found in results.items():
+        for error in found:
+            print(f"{path}: {error}", file=sys.stderr)
+    return 1 if any(results.values()) else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))
