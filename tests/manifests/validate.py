@@ -2,13 +2,16 @@
 """Checks the release's scoop and winget manifests against the package
 managers' own JSON schemas, kept beside this file: libro.json against
 scoop's, and each winget manifest against the schema of its ManifestType
-and ManifestVersion, which its first line must name for editors.
+and ManifestVersion, which its first line must name for editors. Also that
+the programs they name are in the ZIP, and that scoop's autoupdate gives
+this version's address and folder again.
 
     validate.py DIST
 """
 import json
 import pathlib
 import sys
+import zipfile
 
 import jsonschema
 import yaml
@@ -49,15 +52,38 @@ def check_winget(path):
     return found
 
 
+def check_scoop(path, zip_contents):
+    manifest = json.loads(path.read_text(encoding="utf-8"))
+    found = errors(manifest, HERE / "scoop" / "schema.json")
+    program = f"{manifest['extract_dir']}/{manifest['bin']}"
+    if program not in zip_contents:
+        found.append(f"{program} is not in the ZIP")
+    for field in ("url", "extract_dir"):
+        again = manifest["autoupdate"][field].replace("$version", manifest["version"])
+        if again != manifest[field]:
+            found.append(f"autoupdate's {field} gives {again}, not {manifest[field]}")
+    return found
+
+
+def check_nested_files(path, zip_contents):
+    manifest = yaml.load(path.read_text(encoding="utf-8"), Loader=WingetLoader)
+    return [f"{nested['RelativeFilePath']} is not in the ZIP"
+            for installer in manifest["Installers"]
+            for nested in installer.get("NestedInstallerFiles", [])
+            if nested["RelativeFilePath"].replace("\\", "/") not in zip_contents]
+
+
 def main(dist):
     dist = pathlib.Path(dist)
-    results = {dist / "libro.json": errors(json.loads((dist / "libro.json").read_text()),
-                                           HERE / "scoop" / "schema.json")}
+    zip_contents = zipfile.ZipFile(next(dist.glob("*-win64.zip"))).namelist()
+    results = {dist / "libro.json": check_scoop(dist / "libro.json", zip_contents)}
     winget = sorted(dist.glob("*.yaml"))
     if len(winget) != 3:
         results[dist] = [f"three winget manifests expected, not {len(winget)}"]
     for path in winget:
         results[path] = check_winget(path)
+    installer = dist / "libro.libro.installer.yaml"
+    results[installer] += check_nested_files(installer, zip_contents)
     for path, found in results.items():
         for error in found:
             print(f"{path}: {error}", file=sys.stderr)

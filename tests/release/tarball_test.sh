@@ -2,8 +2,9 @@
 # The source tarball, made by make-tarball.cmake as the release makes it:
 # from a git clone, exactly the files git tracks, whatever else lies in the
 # tree, with modes 644 and 755 whatever the files' own, root's, dated by
-# the release; from that tarball unpacked, without git, the same bytes; and
-# a tracked file gone from the tree named, not skipped.
+# the release; the same bytes from a worktree of that clone (whose .git is
+# a file), and from that tarball unpacked, without git; and a tracked file
+# gone from the tree named, not skipped.
 #   tarball_test.sh CMAKE MAKE_TARBALL_CMAKE SCRATCH
 set -euo pipefail
 cmake=$1 make_tarball=$2 scratch=$3
@@ -23,6 +24,7 @@ printf 'data\n' > 'tests/data/with space.txt'
 chmod 600 src/main.cpp .gitignore 'tests/data/with space.txt'
 chmod 700 tests/run.sh
 git add .
+git -c user.name=test -c user.email=test@test.invalid commit -q -m files
 # What no release may carry: a local setting, an editor's backups, a build.
 mkdir -p .vscode build
 printf 'SECRET=1\n' > .env
@@ -45,6 +47,12 @@ expected="-rw-r--r-- 0/0               8 2026-12-25 00:00 libro-9.9/.gitignore
 $listing
 and not:
 $expected"
+
+git worktree add -q "$scratch/worktree"
+printf 'x\n' > "$scratch/worktree/stray.txt"
+make "$scratch/worktree" "$scratch/from-worktree.tar.gz"
+cmp "$scratch/from-git.tar.gz" "$scratch/from-worktree.tar.gz" \
+    || fail "the tarball made from a worktree differs"
 
 mkdir "$scratch/unpacked"
 tar -xzf "$scratch/from-git.tar.gz" -C "$scratch/unpacked"
