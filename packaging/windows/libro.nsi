@@ -160,7 +160,10 @@ Section
     ${ElseIf} $R2 >= ${NSIS_MAX_STRLEN}
       StrCpy $R1 unreadable
     ${Else}
-      WriteRegExpandStr HKCU Environment Path "$R0;$INSTDIR"
+      ; An empty PATH takes the folder alone, with no empty entry before it.
+      StrCpy $R5 "$R0;$INSTDIR"
+      ${IfThen} $R0 == "" ${|} StrCpy $R5 $INSTDIR ${|}
+      WriteRegExpandStr HKCU Environment Path $R5
       WriteRegDWORD HKCU "${UNINSTALL_KEY}" PathAdded 1
       !insertmacro TellWindowsOfNewPath
     ${EndIf}
