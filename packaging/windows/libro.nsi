@@ -199,7 +199,21 @@ Section Uninstall
   Delete "$INSTDIR\libro.exe"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"
-  Delete "$INSTDIR\Uninstall.exe"
+  ; Run as its copy, the uninstaller that started it may not have ended yet,
+  ; and a program that runs cannot be deleted: it is tried again, for up to
+  ; five seconds.
+  StrCpy $3 0
+  ${Do}
+    ClearErrors
+    Delete "$INSTDIR\Uninstall.exe"
+    ${IfNot} ${Errors}
+    ${OrIf} $EXEDIR == $INSTDIR
+    ${OrIf} $3 >= 50
+      ${ExitDo}
+    ${EndIf}
+    Sleep 100
+    IntOp $3 $3 + 1
+  ${Loop}
   ; Only when empty: whatever else the user put there stays.
   RMDir $INSTDIR
   ${If} $2 != ""
