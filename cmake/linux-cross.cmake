@@ -19,13 +19,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # qemu names some processors its own way.
-set(qemu_names i686=i386 powerpc64le=ppc64le)
-set(qemu_cpu ${CMAKE_SYSTEM_PROCESSOR})
-foreach(pair IN LISTS qemu_names)
-  if(pair MATCHES "^${CMAKE_SYSTEM_PROCESSOR}=(.*)")
-    set(qemu_cpu ${CMAKE_MATCH_1})
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/processor-name.cmake)
+processor_name(${CMAKE_SYSTEM_PROCESSOR} "i686=i386;powerpc64le=ppc64le" qemu_cpu)
 # Programs find their libraries in the cross compiler's tree. qemu-i386 with
 # that tree spins in a child forked by the tests, before it execs; with
 # Debian's own i386 libraries (multiarch, libc6:i386 and libstdc++6:i386) it

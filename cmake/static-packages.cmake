@@ -5,19 +5,11 @@
 #   rpm             libro-<version>-1.<arch>.rpm, made by rpmbuild from that
 #                   tarball, needing nothing at all
 # Both the same bytes from any build of one release, dated by it.
-function(name_for processor pairs out)
-  set(name ${processor})
-  foreach(pair IN LISTS pairs)
-    if(pair MATCHES "^${processor}=(.*)")
-      set(name ${CMAKE_MATCH_1})
-    endif()
-  endforeach()
-  set(${out} ${name} PARENT_SCOPE)
-endfunction()
+include(cmake/processor-name.cmake)
 # Debian's armhf is ARMv7 with hardware floating point, which RPM calls
 # armv7hl.
-name_for(${CMAKE_SYSTEM_PROCESSOR} "arm=armv7;powerpc64le=ppc64le" LIBRO_STATIC_ARCH)
-name_for(${CMAKE_SYSTEM_PROCESSOR} "arm=armv7hl;powerpc64le=ppc64le" LIBRO_RPM_ARCH)
+processor_name(${CMAKE_SYSTEM_PROCESSOR} "arm=armv7;powerpc64le=ppc64le" LIBRO_STATIC_ARCH)
+processor_name(${CMAKE_SYSTEM_PROCESSOR} "arm=armv7hl;powerpc64le=ppc64le" LIBRO_RPM_ARCH)
 
 set(static_name libro-${PROJECT_VERSION}-linux-${LIBRO_STATIC_ARCH})
 set(static_tarball ${CMAKE_CURRENT_BINARY_DIR}/${static_name}.tar.gz)

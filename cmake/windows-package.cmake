@@ -27,16 +27,8 @@ endforeach()
 
 # CPack's own ZIP lists the files in the order the filesystem gives them;
 # this one holds them in a fixed order.
-set(zip ${CMAKE_CURRENT_BINARY_DIR}/${package_name}.zip)
-add_custom_command(
-  OUTPUT ${zip}
-  COMMAND ${CMAKE_COMMAND} -DSTAGE=${CMAKE_CURRENT_BINARY_DIR}/zip-stage -DOUTPUT=${zip}
-          -DNAME=${package_name} "-DFILES=${packed}" -DEPOCH=${LIBRO_RELEASE_EPOCH}
-          -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/make-zip.cmake
-  DEPENDS ${packed} cmake/make-zip.cmake
-  COMMENT "Making ${zip}"
-  VERBATIM)
-add_custom_target(zip ALL DEPENDS ${zip})
+include(cmake/add-zip.cmake)
+add_zip(zip ${package_name} ${CMAKE_CURRENT_BINARY_DIR}/zip-stage ${packed})
 
 # The installer packs the files the ZIP was made of, as make-zip.cmake
 # staged them.
@@ -50,7 +42,8 @@ add_custom_command(
           -DVERSION=${PROJECT_VERSION} -DPUBLISHER=${LIBRO_PUBLISHER}
           -DCOPYRIGHT=${LIBRO_COPYRIGHT} -DEPOCH=${LIBRO_RELEASE_EPOCH}
           -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/make-installer.cmake
-  DEPENDS ${zip} packaging/windows/libro.nsi cmake/make-installer.cmake
+  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${package_name}.zip packaging/windows/libro.nsi
+          cmake/make-installer.cmake
   COMMENT "Making ${installer}"
   VERBATIM)
 add_custom_target(installer ALL DEPENDS ${installer})
