@@ -17,6 +17,23 @@ function(expect_equal what actual expected)
   endif()
 endfunction()
 
+# The reader must stop on this changelog, saying why. CMake wraps the lines
+# of a message that grow long, as a long build path makes them, so the words
+# are compared with the wrapping undone.
+function(expect_refusal changelog reason)
+  file(WRITE ${SCRATCH}/CHANGELOG.md "${changelog}")
+  file(WRITE ${SCRATCH}/read.cmake "include(\"${CHANGELOG_CMAKE}\")
+read_changelog(\"${SCRATCH}/CHANGELOG.md\" \"Somebody <somebody@example.org>\"
+               \"${SCRATCH}/changelog\" \"${SCRATCH}/changelog.rpm\")\n")
+  execute_process(COMMAND ${CMAKE_COMMAND} -P ${SCRATCH}/read.cmake RESULT_VARIABLE status
+                  ERROR_VARIABLE said)
+  string(REGEX REPLACE "[ \n]+" " " said "${said}")
+  string(FIND "${said}" "${reason}" at)
+  if(status EQUAL 0 OR at EQUAL -1)
+    message(FATAL_ERROR "the reader did not refuse with \"${reason}\" (status ${status}): ${said}")
+  endif()
+endfunction()
+
 # What GNU date says of each of the dates, one line each, in the C locale.
 function(gnu_date dates format out)
   string(REPLACE ";" "\n" listing "${dates}")
@@ -125,13 +142,11 @@ libro (1.0.0) unstable; urgency=medium
 - The first release.
 ]])
 elseif(CASE STREQUAL "bad_heading")
-  file(WRITE ${SCRATCH}/CHANGELOG.md "# Changelog\n\n## 1.0.0 - 2026-1-5\n\n- A change.\n")
-  read_changelog(${SCRATCH}/CHANGELOG.md "Somebody <somebody@example.org>" ${SCRATCH}/changelog
-                 ${SCRATCH}/changelog.rpm)
+  expect_refusal("# Changelog\n\n## 1.0.0 - 2026-1-5\n\n- A change.\n"
+                 "an entry is \"## <version> - <YYYY-MM-DD>\", not \"## 1.0.0 - 2026-1-5\"")
 elseif(CASE STREQUAL "no_entry")
-  file(WRITE ${SCRATCH}/CHANGELOG.md "# Changelog\n\n- A change with no entry.\n")
-  read_changelog(${SCRATCH}/CHANGELOG.md "Somebody <somebody@example.org>" ${SCRATCH}/changelog
-                 ${SCRATCH}/changelog.rpm)
+  expect_refusal("# Changelog\n\n- A change with no entry.\n"
+                 "has no entry \"## <version> - <YYYY-MM-DD>\"")
 else()
   message(FATAL_ERROR "no case ${CASE}")
 endif()
