@@ -2,7 +2,7 @@
 # "## <version> - <YYYY-MM-DD>", gives the version and the date that every
 # file of the packages carries, and the whole of it becomes the changelog in
 # Debian's format that the package ships (build/changelog), and in RPM's for
-# the RPM's spec (build/changelog.rpm). Configuring fails when the project's
+# the RPM's build recipe (build/changelog.rpm). Configuring fails when the project's
 # version is not the newest entry's.
 
 # Days since 1970-01-01 of a civil date (H. Hinnant's days_from_civil).

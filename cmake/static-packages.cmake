@@ -29,14 +29,15 @@ add_custom_command(
 add_custom_target(static-tarball DEPENDS ${static_tarball})
 
 file(READ ${CMAKE_CURRENT_BINARY_DIR}/changelog.rpm LIBRO_RPM_CHANGELOG)
-configure_file(packaging/linux/libro.spec.in libro.spec @ONLY)
+configure_file(packaging/linux/libro.rpmbuild.in libro.rpmbuild @ONLY)
 set(rpm ${CMAKE_CURRENT_BINARY_DIR}/libro-${PROJECT_VERSION}-1.${LIBRO_RPM_ARCH}.rpm)
 add_custom_command(
   OUTPUT ${rpm}
-  COMMAND ${CMAKE_COMMAND} -DSPEC=${CMAKE_CURRENT_BINARY_DIR}/libro.spec -DTARBALL=${static_tarball}
-          -DTOPDIR=${CMAKE_CURRENT_BINARY_DIR}/rpmbuild -DARCH=${LIBRO_RPM_ARCH} -DOUTPUT=${rpm}
-          -DEPOCH=${LIBRO_RELEASE_EPOCH} -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/make-rpm.cmake
-  DEPENDS ${static_tarball} ${CMAKE_CURRENT_BINARY_DIR}/libro.spec cmake/make-rpm.cmake
+  COMMAND ${CMAKE_COMMAND} -DRECIPE=${CMAKE_CURRENT_BINARY_DIR}/libro.rpmbuild
+          -DTARBALL=${static_tarball} -DTOPDIR=${CMAKE_CURRENT_BINARY_DIR}/rpmbuild
+          -DARCH=${LIBRO_RPM_ARCH} -DOUTPUT=${rpm} -DEPOCH=${LIBRO_RELEASE_EPOCH}
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/make-rpm.cmake
+  DEPENDS ${static_tarball} ${CMAKE_CURRENT_BINARY_DIR}/libro.rpmbuild cmake/make-rpm.cmake
   COMMENT "Making ${rpm}"
   VERBATIM)
 add_custom_target(rpm DEPENDS ${rpm})
