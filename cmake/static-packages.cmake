@@ -20,10 +20,10 @@ add_custom_command(
           -DBINARY_DIR=${CMAKE_CURRENT_BINARY_DIR} -DSOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}
           -DSTAGE=${CMAKE_CURRENT_BINARY_DIR}/static-stage -DNAME=${static_name}
           -DOUTPUT=${static_tarball} -DEPOCH=${LIBRO_RELEASE_EPOCH}
-          -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/make-static-tarball.cmake
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/packaging/linux/make-static-tarball.cmake
   DEPENDS libro-static ${CMAKE_CURRENT_BINARY_DIR}/man/libro.1
           ${CMAKE_CURRENT_BINARY_DIR}/man/it/libro.1 ${CMAKE_CURRENT_BINARY_DIR}/static-README
-          LICENSE cmake/make-static-tarball.cmake
+          LICENSE packaging/linux/make-static-tarball.cmake
   COMMENT "Making ${static_tarball}"
   VERBATIM)
 add_custom_target(static-tarball DEPENDS ${static_tarball})
@@ -36,8 +36,8 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -DRECIPE=${CMAKE_CURRENT_BINARY_DIR}/libro.rpmbuild
           -DTARBALL=${static_tarball} -DTOPDIR=${CMAKE_CURRENT_BINARY_DIR}/rpmbuild
           -DARCH=${LIBRO_RPM_ARCH} -DOUTPUT=${rpm} -DEPOCH=${LIBRO_RELEASE_EPOCH}
-          -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/make-rpm.cmake
-  DEPENDS ${static_tarball} ${CMAKE_CURRENT_BINARY_DIR}/libro.rpmbuild cmake/make-rpm.cmake
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/packaging/linux/make-rpm.cmake
+  DEPENDS ${static_tarball} ${CMAKE_CURRENT_BINARY_DIR}/libro.rpmbuild packaging/linux/make-rpm.cmake
   COMMENT "Making ${rpm}"
   VERBATIM)
 add_custom_target(rpm DEPENDS ${rpm})

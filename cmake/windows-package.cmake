@@ -41,9 +41,9 @@ add_custom_command(
           -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/libro.nsi
           -DVERSION=${PROJECT_VERSION} -DPUBLISHER=${LIBRO_PUBLISHER}
           -DCOPYRIGHT=${LIBRO_COPYRIGHT} -DEPOCH=${LIBRO_RELEASE_EPOCH}
-          -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/make-installer.cmake
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/make-installer.cmake
   DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${package_name}.zip packaging/windows/libro.nsi
-          cmake/make-installer.cmake
+          packaging/windows/make-installer.cmake
   COMMENT "Making ${installer}"
   VERBATIM)
 add_custom_target(installer ALL DEPENDS ${installer})

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The one way this project starts a Windows program under wine: the test
 # runner, the console tests and the package checks all come through here.
-#   cmake/wine.sh PROGRAM [ARGUMENT...]
+#   tools/wine.sh PROGRAM [ARGUMENT...]
 # Debian builds wine's loader with no preloader to keep free the addresses
 # that Windows reserves, so with the address space laid out at random a
 # process now and then fails to start ("failed to map the shared user

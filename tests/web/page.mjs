@@ -3,7 +3,7 @@
 // native build prints for the same input, and each entry must be shown after
 // the prompt that asked for it. Each browser's tests are a file of their own
 // (chromium.test.mjs, firefox.test.mjs), so that the two run side by side:
-//   LIBRO_PAGE=<the page's folder> LIBRO_NATIVE=<build/libro> node --test web/tests/
+//   LIBRO_PAGE=<the page's folder> LIBRO_NATIVE=<build/libro> node --test tests/web/
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { readdirSync } from 'node:fs';

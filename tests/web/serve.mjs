@@ -37,7 +37,7 @@ export async function serve(folder) {
 }
 
 // Run as a program, it serves the folder given until stopped, and prints its
-// address: node web/tests/serve.mjs build-wasi/web/libro-<version>-web
+// address: node tests/web/serve.mjs build-wasi/web/libro-<version>-web
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
     const { url } = await serve(process.argv[2] ?? '.');
     console.log(url);

@@ -4,8 +4,8 @@
 //   the time one entry takes in a dialogue of 20 lines, the whole re-run;
 //   one record run natively and under node's WASI.
 // Medians of several runs. After `cmake --workflow --preset wasi`, the
-// README's first command and `npm ci` in web/:
-//   node web/bench.mjs [RUNS]   (default: 15)
+// README's first command and `npm ci` in tests/web/:
+//   node bench/page.mjs [RUNS]   (default: 15)
 import { spawn, spawnSync } from 'node:child_process';
 import { once } from 'node:events';
 import { readdirSync, readFileSync } from 'node:fs';
@@ -13,7 +13,7 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
-import { browsers, launch } from './tests/browsers.mjs';
+import { browsers, launch } from '../tests/web/browsers.mjs';
 
 const root = fileURLToPath(new URL('..', import.meta.url));
 const runs = Number(process.argv[2] ?? 15);
@@ -21,7 +21,7 @@ const pages = join(root, 'build-wasi', 'web');
 const folder = join(pages, readdirSync(pages)[0]);
 const wasm = join(root, 'build-wasi', 'libro.wasm');
 const native = join(root, 'build', 'libro');
-const runner = join(root, 'cmake', 'run-under-node.mjs');
+const runner = join(root, 'tools', 'run-under-node.mjs');
 
 const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const ms = (value) => `${value.toFixed(value < 10 ? 2 : 0)} ms`;

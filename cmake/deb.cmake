@@ -13,7 +13,7 @@ else()
   execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE DEB_ARCH
                   OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 endif()
-configure_file(packaging/control.in control.in @ONLY)
+configure_file(packaging/deb/control.in control.in @ONLY)
 
 set(deb ${CMAKE_CURRENT_BINARY_DIR}/libro_${PROJECT_VERSION}_${DEB_ARCH}.deb)
 add_custom_command(
@@ -22,8 +22,8 @@ add_custom_command(
           -DSTAGE=${CMAKE_CURRENT_BINARY_DIR}/deb-stage -DOUTPUT=${deb}
           -DCONTROL=${CMAKE_CURRENT_BINARY_DIR}/control.in -DDEB_ARCH=${DEB_ARCH}
           -DSTRIP=${CMAKE_STRIP} -DEPOCH=${LIBRO_RELEASE_EPOCH} ${cross_libc}
-          -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/make-deb.cmake
-  DEPENDS libro ${CMAKE_CURRENT_BINARY_DIR}/control.in cmake/make-deb.cmake
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/packaging/deb/make-deb.cmake
+  DEPENDS libro ${CMAKE_CURRENT_BINARY_DIR}/control.in packaging/deb/make-deb.cmake
           ${CMAKE_CURRENT_BINARY_DIR}/man/libro.1 ${CMAKE_CURRENT_BINARY_DIR}/man/it/libro.1
           ${CMAKE_CURRENT_BINARY_DIR}/changelog ${CMAKE_CURRENT_BINARY_DIR}/copyright
   COMMENT "Making ${deb}"
