@@ -24,3 +24,10 @@ quietly() {
     rm -f "$log"
     return "$quietly_status"
 }
+
+# Every architecture the project cross-builds for, a line each, as
+# CMakePresets.json's linux-<arch> presets give them:
+#   <arch> <GNU triple> <Debian architecture> <Debian packages it needs...>
+architectures() {
+    cmake -P "$(dirname "${BASH_SOURCE[0]}")/../tools/architectures.cmake"
+}

@@ -6,10 +6,8 @@
 #                   tarball, needing nothing at all
 # Both the same bytes from any build of one release, dated by it.
 include(cmake/processor-name.cmake)
-# Debian's armhf is ARMv7 with hardware floating point, which RPM calls
-# armv7hl.
-processor_name(${CMAKE_SYSTEM_PROCESSOR} "arm=armv7;powerpc64le=ppc64le" LIBRO_STATIC_ARCH)
-processor_name(${CMAKE_SYSTEM_PROCESSOR} "arm=armv7hl;powerpc64le=ppc64le" LIBRO_RPM_ARCH)
+processor_name(${CMAKE_SYSTEM_PROCESSOR} tarball LIBRO_STATIC_ARCH)
+processor_name(${CMAKE_SYSTEM_PROCESSOR} rpm LIBRO_RPM_ARCH)
 
 set(static_name libro-${PROJECT_VERSION}-linux-${LIBRO_STATIC_ARCH})
 set(static_tarball ${CMAKE_CURRENT_BINARY_DIR}/${static_name}.tar.gz)

@@ -3,15 +3,16 @@
 # runs on any Linux of its processor, position-independent wherever the C
 # library can make it so. The static tarball and the RPM package it.
 #
-# The C library is musl (Debian's musl-dev) on amd64 and, as foreign
-# architectures, on i386, arm64, armhf, s390x and ppc64el: the program is
-# under a tenth of glibc's size, quicker to start, and always a static PIE.
-# Debian gives no C++ compiler for musl, so the program, which uses nothing
-# compiled of the C++ library, is compiled with the target's g++ against
-# musl's headers. On riscv64 it is glibc's, linked from the very objects of
-# the dynamic program, at a fixed address: Debian 12 has no riscv64 archive,
-# so no musl, and its glibc there no start file of a static PIE (rcrt1.o,
-# which relocates the program itself).
+# The C library is musl (Debian's musl-dev, native or of a foreign
+# architecture) wherever cmake/processor-name.cmake names one for the
+# processor: the program is under a tenth of glibc's size, quicker to start,
+# and always a static PIE. Debian gives no C++ compiler for musl, so the
+# program, which uses nothing compiled of the C++ library, is compiled with
+# the target's g++ against musl's headers. Where there is no musl (riscv64:
+# Debian 12 has no riscv64 archive) it is glibc's, linked from the very
+# objects of the dynamic program, as a static PIE where glibc has the start
+# file of one (rcrt1.o, which relocates the program itself), at a fixed
+# address where it has not (Debian 12's riscv64 glibc).
 
 # The hardening flags (cmake/hardening.cmake) apply as to the dynamic
 # program, but musl has no checked calls to fortify. A static PIE is made of
@@ -22,14 +23,8 @@ set_target_properties(libro-static PROPERTIES OUTPUT_NAME libro RUNTIME_OUTPUT_D
                                               POSITION_INDEPENDENT_CODE ON)
 target_compile_options(libro-static PRIVATE -fno-exceptions -fno-rtti)
 
-set(musl_triple "")
-foreach(pair IN ITEMS x86_64=x86_64-linux-musl i686=i386-linux-musl aarch64=aarch64-linux-musl
-                     arm=arm-linux-musleabihf s390x=s390x-linux-musl
-                     powerpc64le=powerpc64le-linux-musl)
-  if(pair MATCHES "^${CMAKE_SYSTEM_PROCESSOR}=(.*)")
-    set(musl_triple ${CMAKE_MATCH_1})
-  endif()
-endforeach()
+include(cmake/processor-name.cmake)
+processor_name(${CMAKE_SYSTEM_PROCESSOR} musl musl_triple)
 
 if(musl_triple)
   set(musl_lib /usr/lib/${musl_triple})

@@ -20,7 +20,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # qemu names some processors its own way.
 include(${CMAKE_CURRENT_LIST_DIR}/../processor-name.cmake)
-processor_name(${CMAKE_SYSTEM_PROCESSOR} "i686=i386;powerpc64le=ppc64le" qemu_cpu)
+processor_name(${CMAKE_SYSTEM_PROCESSOR} qemu qemu_cpu)
 # Programs find their libraries in the cross compiler's tree. qemu-i386 with
 # that tree spins in a child forked by the tests, before it execs; with
 # Debian's own i386 libraries (multiarch, libc6:i386 and libstdc++6:i386) it
