@@ -1,8 +1,8 @@
 # Makes the Debian package from an install of the build, as dpkg's own tools
 # would: run by the `deb` target, `cmake -P` with the variables set below.
 #   BINARY_DIR  the build          STAGE     a scratch directory
-#   OUTPUT      the .deb to write  CONTROL   the control file, its size and
-#                                             dependencies yet to be filled in
+#   OUTPUT      the .deb to write  CONTROL   the package's debian/control,
+#                                             its dependencies yet to be found
 #   DEB_ARCH    its architecture   STRIP     the strip of that architecture
 #   EPOCH       the release date, seconds since 1970, for every file
 #   CROSS_LIBDIR, CROSS_SYMBOLS  where a cross-build finds its C library and
@@ -20,15 +20,21 @@ execute_process(COMMAND ${STRIP} --remove-section=.comment --remove-section=.not
 file(GLOB_RECURSE packed ${root}/usr/share/man/*.1 ${root}/usr/share/doc/*/changelog)
 execute_process(COMMAND gzip -9nf ${packed} COMMAND_ERROR_IS_FATAL ANY)
 
-# What it links against, in a scratch tree as dpkg-shlibdeps wants one, each
-# library's version the oldest that has every symbol the binary takes from
-# it, as the library's symbols file says. A cross compiler's C library
-# (libc6-<arch>-cross) ships none, and its shlibs name the version it is,
-# and the architecture attached (libc6:arm64 (>= 2.36)): dpkg-shlibdeps
-# reads instead the symbols of libc6:<arch>, from where dpkg keeps the
-# symbols of packages that ship none.
-set(shlibdeps_dir ${STAGE}/shlibdeps)
-file(WRITE ${shlibdeps_dir}/debian/control "")
+# The control file, made in a scratch tree as dpkg's own tools want one
+# (debian/control and debian/changelog, which gives the version). What it
+# links against first: dpkg-shlibdeps finds each library's version, the
+# oldest that has every symbol the binary takes from it, as the library's
+# symbols file says. A cross compiler's C library (libc6-<arch>-cross)
+# ships none, and its shlibs name the version it is, and the architecture
+# attached (libc6:arm64 (>= 2.36)): dpkg-shlibdeps reads instead the
+# symbols of libc6:<arch>, from where dpkg keeps the symbols of packages
+# that ship none. dpkg-gencontrol then fills in those dependencies and
+# counts the Installed-Size of the files, before DEBIAN/ is there to be
+# counted with them.
+set(debian_dir ${STAGE}/source)
+file(MAKE_DIRECTORY ${debian_dir}/debian)
+file(COPY_FILE ${CONTROL} ${debian_dir}/debian/control)
+file(COPY_FILE ${BINARY_DIR}/changelog ${debian_dir}/debian/changelog)
 set(search_dirs "")
 if(CROSS_LIBDIR)
   if(NOT EXISTS ${CROSS_SYMBOLS})
@@ -39,30 +45,24 @@ if(CROSS_LIBDIR)
   set(search_dirs -l${CROSS_LIBDIR})
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_HOST_ARCH=${DEB_ARCH}
-                        dpkg-shlibdeps ${search_dirs} -O ${root}/usr/bin/libro
-                WORKING_DIRECTORY ${shlibdeps_dir} OUTPUT_VARIABLE substvars ERROR_QUIET
-                COMMAND_ERROR_IS_FATAL ANY)
-string(REGEX MATCH "shlibs:Depends=([^\n]*)" _ "${substvars}")
-set(DEPENDS ${CMAKE_MATCH_1})
+                        dpkg-shlibdeps ${search_dirs} ${root}/usr/bin/libro
+                WORKING_DIRECTORY ${debian_dir} OUTPUT_QUIET ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_HOST_ARCH=${DEB_ARCH}
+                        dpkg-gencontrol -P${root} -O${STAGE}/control
+                WORKING_DIRECTORY ${debian_dir} COMMAND_ERROR_IS_FATAL ANY)
 
 # Every file a regular mode whatever the umask, the top directory (the
-# package's "./") too, its size counted as dpkg-gencontrol counts it (each
-# file in KiB rounded up, and 1 for each directory, the top one too), its
-# checksum listed, and every time the release date.
+# package's "./") too, its checksum listed, and every time the release date.
 set(directory_mode OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
                    WORLD_EXECUTE)
 file(CHMOD ${root} PERMISSIONS ${directory_mode})
-set(INSTALLED_SIZE 1)
 set(md5sums "")
 file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${root} ${root}/*)
 list(SORT entries)
 foreach(entry IN LISTS entries)
   if(IS_DIRECTORY ${root}/${entry})
-    math(EXPR INSTALLED_SIZE "${INSTALLED_SIZE} + 1")
     file(CHMOD ${root}/${entry} PERMISSIONS ${directory_mode})
   else()
-    file(SIZE ${root}/${entry} size)
-    math(EXPR INSTALLED_SIZE "${INSTALLED_SIZE} + (${size} + 1023) / 1024")
     file(MD5 ${root}/${entry} md5)
     string(APPEND md5sums "${md5}  ${entry}\n")
     set(mode OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
@@ -72,9 +72,8 @@ foreach(entry IN LISTS entries)
     file(CHMOD ${root}/${entry} PERMISSIONS ${mode})
   endif()
 endforeach()
-file(READ ${CONTROL} control)
-string(CONFIGURE "${control}" control)
-file(WRITE ${root}/DEBIAN/control "${control}")
+file(MAKE_DIRECTORY ${root}/DEBIAN)
+file(COPY_FILE ${STAGE}/control ${root}/DEBIAN/control)
 file(WRITE ${root}/DEBIAN/md5sums "${md5sums}")
 file(CHMOD ${root}/DEBIAN PERMISSIONS ${directory_mode})
 file(CHMOD ${root}/DEBIAN/control ${root}/DEBIAN/md5sums
