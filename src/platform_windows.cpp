@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
+#include <cstdio> // SEEK_CUR, for _lseeki64
 #include <fcntl.h>
 #include <io.h>
 #include <span>
