@@ -1,4 +1,5 @@
 #include "book.h"
+#include "named_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 
 namespace {
 
+using named_cases::PrintTo;
+
 struct TextCase {
     const char *name;
     const TextField *field;
@@ -16,11 +19,6 @@ struct TextCase {
 };
 
 // Names the case in test listings, in place of its raw bytes.
-void PrintTo(const TextCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
 class TextRule : public testing::TestWithParam<TextCase> {};
 
 TEST_P(TextRule, JudgesEntry)
@@ -49,18 +47,13 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"TwoByteLettersPastLimit", &field::isbn, "éééééé", false},
                     TextCase{"ZeroByteInside", &field::title, std::string("ab\0cd", 5), false},
                     TextCase{"ZeroByteFirst", &field::title, std::string("\0", 1), false}),
-    [](const testing::TestParamInfo<TextCase> &test) { return std::string(test.param.name); });
+    named_cases::by_name);
 
 struct PriceCase {
     const char *name;
     float price;
     bool accepted;
 };
-
-void PrintTo(const PriceCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 class PriceRule : public testing::TestWithParam<PriceCase> {};
 
@@ -81,18 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
                     PriceCase{"Infinite", std::numeric_limits<float>::infinity(), false},
                     PriceCase{"NegativeInfinite", -std::numeric_limits<float>::infinity(), false},
                     PriceCase{"NotANumber", std::numeric_limits<float>::quiet_NaN(), false}),
-    [](const testing::TestParamInfo<PriceCase> &test) { return std::string(test.param.name); });
+    named_cases::by_name);
 
 struct PagesCase {
     const char *name;
     int pages;
     bool accepted;
 };
-
-void PrintTo(const PagesCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 class PagesRule : public testing::TestWithParam<PagesCase> {};
 
@@ -108,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PagesCase{"One", 1, true}, PagesCase{"UpperLimit", 9999, true},
                     PagesCase{"PastLimit", 10000, false},
                     PagesCase{"Highest", std::numeric_limits<int>::max(), false}),
-    [](const testing::TestParamInfo<PagesCase> &test) { return std::string(test.param.name); });
+    named_cases::by_name);
 
 std::string echoed(const Book &book)
 {

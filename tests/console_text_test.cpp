@@ -3,6 +3,7 @@
 // every sequence of up to three bytes, and the console's UTF-16 reads handed
 // over as UTF-8.
 #include "console_text.h"
+#include "named_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 #include <vector>
 
 namespace {
+
+using named_cases::PrintTo;
 
 // Unicode's table of well-formed UTF-8 byte sequences: each row, a run of
 // code points from `first` on, and the range each byte of theirs is in. The
@@ -256,11 +259,6 @@ struct Shown {
     std::u16string units;
 };
 
-void PrintTo(const Shown &case_shown, std::ostream *out)
-{
-    *out << case_shown.name;
-}
-
 class ConsoleShows : public testing::TestWithParam<Shown> {};
 
 TEST_P(ConsoleShows, TheUnitsOfTheCharactersWritten)
@@ -308,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
         Shown{"LineBreakAfterTextAndACutSequence", {"ab\xe2\x82\nc"}, u"ab\ufffd\r\nc"},
         Shown{"LineBreakInTheNextWrite", {"ab\xe2\x82", "\nc"}, u"ab\ufffd\r\nc"},
         Shown{"LineBreaks", {"a\n\nb\r\n"}, u"a\r\n\r\nb\r\r\n"}),
-    [](const testing::TestParamInfo<Shown> &case_info) { return case_info.param.name; });
+    named_cases::by_name);
 
 // More units than are shown at once, with a pair, a line break and a line
 // break after a sequence cut short, the most units a byte makes, at every
@@ -372,11 +370,6 @@ struct Typed {
     std::string bytes;                 // handed over
     std::size_t reads_asked;           // of the console, until the input ended
 };
-
-void PrintTo(const Typed &typed, std::ostream *out)
-{
-    *out << typed.name;
-}
 
 class ConsoleReads : public testing::TestWithParam<Typed> {};
 
@@ -455,7 +448,7 @@ INSTANTIATE_TEST_SUITE_P(
         Typed{"LoneHighSurrogateBeforeCtrlZ", {u"a\xd83d\x1a\r\n", u"cd\r\n"}, "a" + fffd, 1},
         Typed{"HighSurrogateThenCtrlZInTheNextRead", {u"a\xd83d", u"\x1a\r\n"}, "a" + fffd, 2},
         Typed{"HighSurrogateThenTheConsoleFails", {u"a\xd83d"}, "a" + fffd, 2}),
-    [](const testing::TestParamInfo<Typed> &case_info) { return case_info.param.name; });
+    named_cases::by_name);
 
 // Every scalar value but Ctrl-Z, typed alone, arrives as the table encodes
 // it, and a surrogate alone as U+FFFD.

@@ -2,6 +2,7 @@
 // (run by console_windows.sh inside one): keys put into the console's input
 // reach the dialogue as UTF-8, and what the dialogue writes lands in a
 // screen buffer as UTF-16, read back cell by cell.
+#include "named_cases.h"
 #include "platform.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 #include <windows.h>
 
 namespace {
+
+using named_cases::PrintTo;
 
 constexpr wchar_t ctrl_z = 0x1A;
 
@@ -146,11 +149,6 @@ struct Shown {
     std::wstring cells;
 };
 
-void PrintTo(const Shown &shown, std::ostream *out)
-{
-    *out << shown.name;
-}
-
 class ConsoleShows : public Console, public testing::WithParamInterface<Shown> {};
 
 TEST_P(ConsoleShows, TheCharactersWritten)
@@ -186,6 +184,6 @@ INSTANTIATE_TEST_SUITE_P(
         Shown{"SurrogateEncoded", {"\xed\xa0\x80"}, std::wstring(3, replacement)},
         Shown{"Overlong", {"\xc0\xaf"}, std::wstring(2, replacement)},
         Shown{"BeyondU10FFFF", {"\xf4\x90\x80\x80"}, std::wstring(4, replacement)}),
-    [](const testing::TestParamInfo<Shown> &case_info) { return case_info.param.name; });
+    named_cases::by_name);
 
 } // namespace

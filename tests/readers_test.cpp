@@ -1,3 +1,4 @@
+#include "named_cases.h"
 #include "numerals.h"
 #include "scratch_file.h"
 
@@ -15,6 +16,8 @@
 #include <vector>
 
 namespace {
+
+using named_cases::PrintTo;
 
 // A reader over the given bytes, held in a memory file; what it flushes
 // before each read lands in another memory file.
@@ -136,11 +139,6 @@ struct PriceCase {
 };
 
 // Names the case in test listings, in place of its raw bytes.
-void PrintTo(const PriceCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
 class PriceReader : public Reader, public testing::WithParamInterface<PriceCase> {};
 
 TEST_P(PriceReader, TakesTheLongestNumeral)
@@ -192,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PriceCase{"NotANumber", "nan\n", Scan::nothing, 0, "<end>"},
                     PriceCase{"OnlySpace", " \n\n\t", Scan::end, 0, "<end>"},
                     PriceCase{"Empty", "", Scan::end, 0, "<end>"}),
-    [](const testing::TestParamInfo<PriceCase> &test) { return std::string(test.param.name); });
+    named_cases::by_name);
 
 TEST_F(Reader, PriceOfAnyLengthRoundsAsTheWholeNumeral)
 {
@@ -265,11 +263,6 @@ struct PagesCase {
     const char *left;
 };
 
-void PrintTo(const PagesCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
 class PagesReader : public Reader, public testing::WithParamInterface<PagesCase> {};
 
 TEST_P(PagesReader, TakesSignAndDigits)
@@ -301,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PagesCase{"LoneSign", "+ 5\n", Scan::nothing, 0, "<end>"},
                     PagesCase{"Point", ".5\n7", Scan::nothing, 0, "7"},
                     PagesCase{"OnlySpace", "\n \n", Scan::end, 0, "<end>"}),
-    [](const testing::TestParamInfo<PagesCase> &test) { return std::string(test.param.name); });
+    named_cases::by_name);
 
 TEST_F(Reader, NumeralsStraddlingTheBufferAreReadWhole)
 {

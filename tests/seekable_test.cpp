@@ -1,6 +1,7 @@
 // A file as standard input, read on by someone else from where the program
 // stops: `{ libro; cat; } < file` hands cat what the record did not use.
 #include "dialogue_text.h"
+#include "named_cases.h"
 #include "run_libro.h"
 #include "scratch_file.h"
 
@@ -10,17 +11,14 @@
 
 namespace {
 
+using named_cases::PrintTo;
+
 struct Leftover {
     const char *name;
     std::string input;
     std::string rest; // what a reader after the program still finds
     int status;
 };
-
-void PrintTo(const Leftover &leftover, std::ostream *os)
-{
-    *os << leftover.name;
-}
 
 class SeekableInput : public testing::TestWithParam<Leftover> {};
 
@@ -64,6 +62,6 @@ INSTANTIATE_TEST_SUITE_P(
                              lines_until(65'536) + texts + record_end + "\n", "\n", 0},
                     Leftover{"NothingLeftAtTheEndOfTheFirstLoad",
                              lines_until(65'536) + texts + record_end, "", 0}),
-    [](const auto &test) { return std::string(test.param.name); });
+    named_cases::by_name);
 
 } // namespace

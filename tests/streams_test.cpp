@@ -2,6 +2,7 @@
 // non-blocking, read a line at a time, or a file that someone else reads on
 // from where the program stops.
 #include "dialogue_text.h"
+#include "named_cases.h"
 #include "run_libro.h"
 #include "scratch_file.h"
 
@@ -15,6 +16,8 @@
 #include <unistd.h>
 
 namespace {
+
+using named_cases::PrintTo;
 
 using namespace std::chrono_literals;
 
@@ -39,11 +42,6 @@ struct Fault {
     std::string out;
 };
 
-void PrintTo(const Fault &fault, std::ostream *os)
-{
-    *os << fault.name;
-}
-
 class Faults : public testing::TestWithParam<Fault> {};
 
 // Each ends at once, non-zero and silent; `timeout` turns a loop into 124.
@@ -66,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
               reader_gone_status, ""},
         Fault{"EndlessInputIntoFullDisk",
               R"(yes | timeout 60 "$0" > /dev/full; exit "${PIPESTATUS[1]}")", 1, ""}),
-    [](const auto &test) { return std::string(test.param.name); });
+    named_cases::by_name);
 
 TEST(Output, EachPromptArrivesBeforeTheNextLineIsTyped)
 {

@@ -1,6 +1,7 @@
 // Each case is one run of the program: the bytes typed, and the exact bytes it
 // must print, its exit status and its silence on standard error.
 #include "dialogue_text.h"
+#include "named_cases.h"
 #include "run_libro.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <string>
 
 namespace {
+
+using named_cases::PrintTo;
 
 using namespace std::string_literals;
 
@@ -35,11 +38,6 @@ struct Transcript {
     std::string output;
     int status;
 };
-
-void PrintTo(const Transcript &t, std::ostream *os)
-{
-    *os << t.name;
-}
 
 class Dialogue : public testing::TestWithParam<Transcript> {};
 
@@ -77,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         Transcript{
             "SubstituteAndCarriageReturnAreData", "88-04\x1a\nTi\rtolo\nAutore\nCasa\n12.5 300\n",
             text_prompts + price + pages + echo("12.50", "300", "88-04\x1a", "Ti\rtolo"), 0}),
-    [](const auto &test) { return std::string(test.param.name); });
+    named_cases::by_name);
 
 INSTANTIATE_TEST_SUITE_P(
     TextRejections, Dialogue,
@@ -103,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         Transcript{"CarriageReturnCountsWhenNotAtTheEnd",
                    "1234567890\r\r\n88-04\nTitolo\nAutore\nCasa\n12.5 300\n",
                    reading + isbn + text_prompts.substr(reading.size()) + ok_numbers, 0}),
-    [](const auto &test) { return std::string(test.param.name); });
+    named_cases::by_name);
 
 INSTANTIATE_TEST_SUITE_P(
     NumberRejections, Dialogue,
@@ -139,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                    text_prompts + price + pages + pages + echo("12.50", "7"), 0},
         Transcript{"SeveralRejectedNumeralsOnOneLine", texts + "0 -1 2000 12.5 0 -3 20000 44\n",
                    text_prompts + repeat(price, 4) + repeat(pages, 4) + echo("12.50", "44"), 0}),
-    [](const auto &test) { return std::string(test.param.name); });
+    named_cases::by_name);
 
 // The input ends before each prompt is answered, and once right after a rejection.
 INSTANTIATE_TEST_SUITE_P(
@@ -157,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         Transcript{"AfterARejectedPrice", texts + "abc\n", text_prompts + price + price + "\n", 1},
         Transcript{"AfterARejectedPages", texts + "1 0",
                    text_prompts + price + pages + pages + "\n", 1}),
-    [](const auto &test) { return std::string(test.param.name); });
+    named_cases::by_name);
 
 // Too long to type a byte at a time, so outside the table.
 TEST(LongLine, LongerThanTheReadersBufferIsDroppedWhole)
