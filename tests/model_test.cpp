@@ -1,6 +1,7 @@
 // Thousands of hostile inputs, each run through the built program and
 // compared byte for byte with a model of the dialogue that works on the whole
 // input string at once and shares nothing with the program's readers.
+#include "dialogue_text.h"
 #include "run_libro.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,7 @@
 
 namespace {
 
-const std::string reading = "************* Lettura dati del record ***************\n";
-const std::string writing = "************* Scrittura dati del record ***************\n";
-const std::string prompts[]
-    = {"Inserisci Isbn: ",          "Inserisci Titolo: ", "Inserisci Autore: ",
-       "Inserisci Casa Editrice: ", "Inserisci Prezzo: ", "Inserisci pagine: "};
+const std::string prompts[] = {isbn, title, author, publisher, price, pages};
 const std::size_t limits[] = {10, 100, 50, 50};
 const char *const spaces = " \t\n\v\f\r";
 const char *const digits = "0123456789";
@@ -68,7 +65,7 @@ Expected model(const std::string &in)
 {
     std::string out = reading;
     std::size_t at = 0;
-    std::string texts[4];
+    std::string entries[4];
     for (int field = 0; field < 4; ++field) {
         for (;;) {
             out += prompts[field];
@@ -83,12 +80,12 @@ Expected model(const std::string &in)
                 line.pop_back();
             if (!line.empty() && line.size() <= limits[field]
                 && line.find('\0') == std::string::npos) {
-                texts[field] = line;
+                entries[field] = line;
                 break;
             }
         }
     }
-    float price = 0;
+    float held_price = 0;
     for (;;) {
         out += prompts[4];
         at = in.find_first_not_of(spaces, at);
@@ -103,11 +100,11 @@ Expected model(const std::string &in)
         std::string numeral = in.substr(at, length);
         at += length;
         std::replace(numeral.begin(), numeral.end(), ',', '.');
-        price = std::strtof(numeral.c_str(), nullptr);
-        if (price > 0 && static_cast<double>(price) <= 999.99)
+        held_price = std::strtof(numeral.c_str(), nullptr);
+        if (held_price > 0 && static_cast<double>(held_price) <= 999.99)
             break;
     }
-    long long pages = 0;
+    long long page_count = 0;
     for (;;) {
         out += prompts[5];
         at = in.find_first_not_of(spaces, at);
@@ -124,15 +121,15 @@ Expected model(const std::string &in)
         const std::size_t first = numeral.find_first_not_of("+-0");
         if (first != std::string::npos && numeral.size() - first > 10)
             continue; // far past any 32-bit value
-        pages = std::strtoll(numeral.c_str(), nullptr, 10);
-        if (pages >= 1 && pages <= 9999)
+        page_count = std::strtoll(numeral.c_str(), nullptr, 10);
+        if (page_count >= 1 && page_count <= 9999)
             break;
     }
     char numbers[64];
     std::snprintf(numbers, sizeof numbers, "Prezzo: %.2f\nPagine: %lld\n\n",
-                  static_cast<double>(price), pages);
-    return {out + writing + "Isbn: " + texts[0] + "\nTitolo: " + texts[1] + "\nAutore: " + texts[2]
-                + "\nCasa Editrice: " + texts[3] + "\n" + numbers,
+                  static_cast<double>(held_price), page_count);
+    return {out + writing + "Isbn: " + entries[0] + "\nTitolo: " + entries[1]
+                + "\nAutore: " + entries[2] + "\nCasa Editrice: " + entries[3] + "\n" + numbers,
             0};
 }
 

@@ -1,5 +1,6 @@
 // One whole dialogue at a real terminal, typed a line at a time as a person
 // would, each line only once its prompt is on the screen.
+#include "dialogue_text.h"
 #include "run_libro.h"
 
 #include <gtest/gtest.h>
@@ -24,16 +25,21 @@ TEST(Terminal, WholeDialogueAsAPersonTypesIt)
     }
     // The terminal echoes what is typed and turns each line break the program
     // writes into a carriage return and a line feed.
-    const std::pair<const char *, const char *> steps[]
-        = {{"Inserisci Isbn: ", "88-04"},
-           {"Inserisci Titolo: ", ""},
-           {"Inserisci Titolo: ", "Il nome della rosa"},
-           {"Inserisci Autore: ", "Umberto Eco"},
-           {"Inserisci Casa Editrice: ", "Bompiani"},
-           {"Inserisci Prezzo: ", "12,50"},
-           {"Inserisci pagine: ", "503"}};
+    const auto at_terminal = [](const std::string &text) {
+        std::string shown;
+        for (const char byte : text)
+            shown += byte == '\n' ? std::string("\r\n") : std::string(1, byte);
+        return shown;
+    };
+    const std::pair<std::string, const char *> steps[] = {{isbn, "88-04"},
+                                                          {title, ""},
+                                                          {title, "Il nome della rosa"},
+                                                          {author, "Umberto Eco"},
+                                                          {publisher, "Bompiani"},
+                                                          {price, "12,50"},
+                                                          {pages, "503"}};
     std::string screen;
-    std::string expected = "************* Lettura dati del record ***************\r\n";
+    std::string expected = at_terminal(reading);
     for (const auto &[prompt, typed] : steps) {
         expected += prompt;
         read_until(terminal, screen, expected);
@@ -42,9 +48,9 @@ TEST(Terminal, WholeDialogueAsAPersonTypesIt)
         ASSERT_EQ(write(terminal, line.data(), line.size()), static_cast<ssize_t>(line.size()));
         expected += std::string(typed) + "\r\n";
     }
-    expected += "************* Scrittura dati del record ***************\r\n"
-                "Isbn: 88-04\r\nTitolo: Il nome della rosa\r\nAutore: Umberto Eco\r\n"
-                "Casa Editrice: Bompiani\r\nPrezzo: 12.50\r\nPagine: 503\r\n\r\n";
+    expected += at_terminal(writing
+                            + "Isbn: 88-04\nTitolo: Il nome della rosa\nAutore: Umberto Eco\n"
+                              "Casa Editrice: Bompiani\nPrezzo: 12.50\nPagine: 503\n\n");
     read_until(terminal, screen, expected);
     EXPECT_EQ(screen, expected);
     int status = 0;

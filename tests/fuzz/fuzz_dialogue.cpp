@@ -5,6 +5,7 @@
 // where the input file was left, and that the price reader, run over the same
 // bytes, never stops in front of a grouped number's second part. The same
 // bytes go through the Windows console's text conversion too.
+#include "../dialogue_text.h"
 #include "console_text.h"
 #include "dialogue.h"
 #include "numerals.h"
@@ -21,11 +22,7 @@
 
 namespace {
 
-constexpr std::string_view reading = "************* Lettura dati del record ***************\n";
-constexpr std::string_view writing = "************* Scrittura dati del record ***************\n";
-constexpr std::string_view prompts[]
-    = {"Inserisci Isbn: ",          "Inserisci Titolo: ", "Inserisci Autore: ",
-       "Inserisci Casa Editrice: ", "Inserisci Prezzo: ", "Inserisci pagine: "};
+const std::string prompts[] = {isbn, title, author, publisher, price, pages};
 constexpr std::string_view labels[]
     = {"Isbn: ", "Titolo: ", "Autore: ", "Casa Editrice: ", "Prezzo: ", "Pagine: "};
 constexpr std::size_t limits[] = {10, 100, 50, 50};
@@ -69,16 +66,16 @@ void check_record(std::string_view rest)
         check(!text.empty() && text.size() <= limits[i], "text length");
         check(text.find('\0') == std::string_view::npos, "no zero byte in a text");
     }
-    const std::string price(take_value(rest, labels[4]));
-    const std::size_t point = price.find('.');
-    check(point != std::string::npos && all_digits(price.substr(0, point))
-              && price.size() == point + 3 && all_digits(price.substr(point + 1)),
+    const std::string price_text(take_value(rest, labels[4]));
+    const std::size_t point = price_text.find('.');
+    check(point != std::string::npos && all_digits(price_text.substr(0, point))
+              && price_text.size() == point + 3 && all_digits(price_text.substr(point + 1)),
           "price has two decimals");
-    const double value = std::strtod(price.c_str(), nullptr);
+    const double value = std::strtod(price_text.c_str(), nullptr);
     check(value >= 0.0 && value <= 999.99, "price within its range");
-    const std::string pages(take_value(rest, labels[5]));
-    check(all_digits(pages) && pages[0] != '0', "pages is a plain count");
-    const long count = std::strtol(pages.c_str(), nullptr, 10);
+    const std::string pages_text(take_value(rest, labels[5]));
+    check(all_digits(pages_text) && pages_text[0] != '0', "pages is a plain count");
+    const long count = std::strtol(pages_text.c_str(), nullptr, 10);
     check(count >= 1 && count <= 9999, "pages within its range");
     check(rest == "\n", "record ends with an empty line");
 }
@@ -135,8 +132,8 @@ void check_prices(int fd)
     lseek(fd, 0, SEEK_SET);
     Output out{.fd = -1};
     Input in{.fd = fd, .out = &out};
-    float price = 0;
-    for (Scan scan = read_price(in, price); scan != Scan::end; scan = read_price(in, price)) {
+    float held = 0;
+    for (Scan scan = read_price(in, held); scan != Scan::end; scan = read_price(in, held)) {
         if (scan == Scan::value)
             check(!is_separator(peek(in)) || !is_digit(peek(in, 1)),
                   "no price cut from a grouped number");
