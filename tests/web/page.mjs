@@ -197,7 +197,6 @@ export function testPage(name) {
                 const parts = await transcriptOf(page);
                 const program = textOf(parts.filter((part) => part.kind === 'out'));
                 assert.ok(Buffer.from(program).equals(expected.stdout), 'the output differs');
-                assert.equal(program, expected.stdout.toString());
                 const note = parts.at(-1);
                 assert.equal(note.kind, 'note');
                 const code = expected.status;
