@@ -28,8 +28,8 @@ for arch in armhf arm64; do
     ! cmp -s "$scratch/$arch.before" "$scratch/libc6-$arch-cross.symbols.$arch" \
         || fail "$arch's file was left as it was"
 done
-grep -qx 'ld-linux-armhf.so.3 libc6 #MINVER#' "$armhf" && grep -qx 'libc.so.6 libc6 #MINVER#' "$armhf" \
-    || fail "armhf's file is not libc6's"
+grep -qx 'ld-linux-armhf.so.3 libc6 #MINVER#' "$armhf" || fail "armhf's file is not armhf's"
+grep -qx 'libc.so.6 libc6 #MINVER#' "$armhf" || fail "armhf's file is not libc6's"
 grep -qx 'ld-linux-aarch64.so.1 libc6 #MINVER#' "$arm64" || fail "arm64's file is not arm64's"
 
 "$libc6_symbols" armhf arm64 > "$scratch/again" || fail "the second run failed"
