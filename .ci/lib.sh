@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by every step in .ci/: stop at the first command that fails, and
 # say which one, where, and with what status, in the step's own words.
 set -euo pipefail
