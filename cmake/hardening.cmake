@@ -1,22 +1,18 @@
 # The protections Debian builds its own packages with (dpkg-buildflags with
 # hardening=+all): stack protector and clash protection, checked string and
 # memory calls, control-flow protection, a position-independent executable
-# and relocations made read-only at start-up.
+# and relocations made read-only at start-up. Each is kept where the
+# toolchain takes it (cmake/accepted-options.cmake): control-flow protection
+# exists on x86 alone, stack clash protection not on every processor, and
+# read-only relocations are the GNU linkers' option; macOS makes every
+# program position-independent and its linker has no such option.
 include(CheckPIESupported)
-include(CheckCXXCompilerFlag)
+include(cmake/accepted-options.cmake)
 check_pie_supported()
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
-# Each where the compiler takes it without a word: control-flow protection
-# exists on x86 alone, stack clash protection not on every processor.
-set(code_protections -fstack-protector-strong)
-foreach(flag -fstack-clash-protection -fcf-protection)
-  string(MAKE_C_IDENTIFIER "has${flag}" known)
-  check_cxx_compiler_flag(${flag} ${known})
-  if(${known})
-    list(APPEND code_protections ${flag})
-  endif()
-endforeach()
+accepted_compile_options(code_protections -fstack-protector-strong -fstack-clash-protection
+                         -fcf-protection)
 add_compile_options(${code_protections})
 
 # Checked calls need optimization, which every build type but Debug has. The
@@ -29,4 +25,5 @@ endif()
 
 # With link-time optimization the code is generated at the link, which must
 # be told the protections again.
-add_link_options(${code_protections} -Wl,-z,relro -Wl,-z,now)
+accepted_link_options(link_protections ${code_protections} -Wl,-z,relro -Wl,-z,now)
+add_link_options(${link_protections})
