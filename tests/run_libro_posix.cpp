@@ -15,10 +15,20 @@
 
 namespace {
 
+// Both ends close-on-exec, so that a child holds no other child's pipe open.
+// macOS has no pipe2; there each end is marked after the pipe is made, which
+// no other thread's fork can come between, as these tests start processes
+// from one thread.
 void pipe_or_die(int fds[2])
 {
+#if defined(__APPLE__)
+    if (pipe(fds) != 0 || fcntl(fds[0], F_SETFD, FD_CLOEXEC) != 0
+        || fcntl(fds[1], F_SETFD, FD_CLOEXEC) != 0)
+        std::abort();
+#else
     if (pipe2(fds, O_CLOEXEC) != 0)
         std::abort();
+#endif
 }
 
 void append_available(int fd, std::string &to, bool &open)

@@ -21,16 +21,38 @@ int unnamed_file(int flags)
 }
 
 } // namespace
-#else
+#elif defined(__linux__)
 #include <sys/mman.h>
+#else
+#include <string>
+
+namespace {
+
+// Elsewhere there is no memory file and no /dev/full: a file made in the
+// temporary folder, opened as asked and removed at once.
+int unnamed_file(int flags)
+{
+    const char *const folder = std::getenv("TMPDIR");
+    std::string path = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp")
+                       + "/libro-scratch-XXXXXX";
+    const int made = mkstemp(path.data());
+    if (made < 0)
+        return -1;
+    const int fd = open(path.c_str(), flags | O_CLOEXEC);
+    unlink(path.c_str());
+    close(made);
+    return fd;
+}
+
+} // namespace
 #endif
 
 int scratch_file(std::string_view bytes)
 {
-#if defined(__wasi__)
-    const int fd = unnamed_file(O_RDWR);
-#else
+#if defined(__linux__)
     const int fd = memfd_create("scratch", 0);
+#else
+    const int fd = unnamed_file(O_RDWR);
 #endif
     if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
         std::abort();
@@ -57,11 +79,11 @@ std::string rest_of(int fd)
 
 int unwritable_file()
 {
-#if defined(__wasi__)
+#if defined(__linux__)
+    return open("/dev/full", O_WRONLY | O_CLOEXEC);
+#else
     // Opened for reading alone, it refuses every write.
     return unnamed_file(O_RDONLY);
-#else
-    return open("/dev/full", O_WRONLY | O_CLOEXEC);
 #endif
 }
 

@@ -5,7 +5,14 @@
 
 #include <gtest/gtest.h>
 
+// forkpty's header: Linux's, FreeBSD's, then that of macOS and the other BSDs.
+#if __has_include(<pty.h>)
 #include <pty.h>
+#elif __has_include(<libutil.h>)
+#include <libutil.h>
+#else
+#include <util.h>
+#endif
 #include <string>
 #include <sys/wait.h>
 #include <termios.h>

@@ -17,8 +17,10 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <sys/mman.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -140,9 +142,20 @@ void check_prices(int fd)
     }
 }
 
+// A file in memory on Linux; elsewhere one in the temporary folder, removed
+// at once.
 int memory_file(const char *name)
 {
+#if defined(__linux__)
     const int fd = memfd_create(name, 0);
+#else
+    const char *const folder = std::getenv("TMPDIR");
+    std::string path = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp")
+                       + "/libro-fuzz-" + name + "-XXXXXX";
+    const int fd = mkstemp(path.data());
+    if (fd >= 0)
+        unlink(path.c_str());
+#endif
     check(fd >= 0, "memory file");
     return fd;
 }
