@@ -1,0 +1,4 @@
+# Read after CMake's rules for Apple's clang (CMAKE_USER_MAKE_RULES_OVERRIDE_CXX
+# in macos.cmake): Zig refuses linker options on a compile, and CMake's
+# look at the compiler passes -Wl,-v to both; -v alone tells it enough.
+set(CMAKE_CXX_VERBOSE_FLAG -v)
