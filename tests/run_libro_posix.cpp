@@ -231,7 +231,11 @@ Finished run_libro_to(const char *path, std::string_view input)
 
 Finished run_shell(const std::string &script)
 {
-    Child child = start_process({"/bin/bash", "-c", script, libro_program()}, {});
+    // macOS has no timeout(1): there a script's run is bounded by the test's
+    // own time limit alone.
+    const std::string bounded
+        = "command -v timeout > /dev/null || timeout() { shift; \"$@\"; }\n" + script;
+    Child child = start_process({"/bin/bash", "-c", bounded, libro_program()}, {});
     return converse(child, {}, false);
 }
 
