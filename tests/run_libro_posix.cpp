@@ -232,10 +232,11 @@ Finished run_libro_to(const char *path, std::string_view input)
 Finished run_shell(const std::string &script)
 {
     // macOS has no timeout(1): there a script's run is bounded by the test's
-    // own time limit alone.
+    // own time limit alone. bash is where PATH finds it, as FreeBSD's is
+    // not in /bin.
     const std::string bounded
         = "command -v timeout > /dev/null || timeout() { shift; \"$@\"; }\n" + script;
-    Child child = start_process({"/bin/bash", "-c", bounded, libro_program()}, {});
+    Child child = start_process({"/usr/bin/env", "bash", "-c", bounded, libro_program()}, {});
     return converse(child, {}, false);
 }
 
