@@ -1,9 +1,9 @@
 # Cross-builds the program for macOS 11 or later here, for LIBRO_TARGET,
 # Zig's name of the target (aarch64-macos.11.0 or x86_64-macos.11.0).
 # Compiled by Zig's clang with the macOS headers Zig bundles (tools/zig, from
-# npm); linked by clang 14 with ld64.lld, which refuses every option Apple's
-# linker does not know, against the stub of the C library Zig ships. Nothing
-# here runs the result.
+# npm); linked by clang 14 with ld64.lld, which, as Apple's linker does,
+# refuses an option it does not know, against the stub of the C library Zig
+# ships. Nothing here runs the result.
 if(NOT LIBRO_TARGET MATCHES "^(aarch64|x86_64)-macos\\.([0-9]+)")
   message(FATAL_ERROR "Set LIBRO_TARGET to aarch64-macos.11.0 or x86_64-macos.11.0")
 endif()
