@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 // forkpty's header: Linux's, FreeBSD's, then that of macOS and the other BSDs.
 #if __has_include(<pty.h>)
 #include <pty.h>
@@ -25,7 +28,15 @@ TEST(Terminal, WholeDialogueAsAPersonTypesIt)
     const char *const program = libro_program();
     int terminal = -1;
     const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
-    ASSERT_GE(pid, 0);
+    if (pid < 0) {
+        // A container may have no /dev/pts: said and skipped, unless the
+        // caller (CI) asks for the terminal with LIBRO_REQUIRE_PTY.
+        const std::string reason = std::string("forkpty found no pseudo-terminal (")
+                                   + std::strerror(errno) + "): is /dev/pts mounted?";
+        if (std::getenv("LIBRO_REQUIRE_PTY") != nullptr)
+            FAIL() << reason << " LIBRO_REQUIRE_PTY asks for the terminal";
+        GTEST_SKIP() << reason;
+    }
     if (pid == 0) {
         execl(program, program, static_cast<char *>(nullptr));
         _exit(127);
