@@ -27,15 +27,21 @@ include(cmake/processor-name.cmake)
 processor_name(${CMAKE_SYSTEM_PROCESSOR} musl musl_triple)
 
 if(musl_triple)
-  set(musl_lib /usr/lib/${musl_triple})
-  if(NOT EXISTS ${musl_lib}/libc.a)
-    set(foreign "")
+  # Found, not assumed, so that CMake's switches (CMAKE_IGNORE_PATH) apply.
+  find_file(LIBRO_MUSL_LIBC libc.a PATHS /usr/lib/${musl_triple} NO_DEFAULT_PATH
+            NO_CMAKE_FIND_ROOT_PATH
+            DOC "musl's C library, which the static program links in")
+  get_filename_component(musl_lib "${LIBRO_MUSL_LIBC}" DIRECTORY)
+  if(NOT LIBRO_MUSL_LIBC)
+    # Debian's musl-tools brings musl-dev, the headers and libraries, and musl-gcc.
+    set(packages musl-tools)
     if(CMAKE_CROSSCOMPILING)
-      set(foreign "dpkg --add-architecture ${DEB_ARCH}, apt-get update, then ")
+      string(CONCAT packages "musl-dev:${DEB_ARCH}, after dpkg --add-architecture ${DEB_ARCH} "
+                             "and apt-get update")
     endif()
-    message(FATAL_ERROR "The static program needs musl, not found in ${musl_lib} (on Debian, as "
-                        "root: ${foreign}apt-get install musl-dev:${DEB_ARCH}), or configure "
-                        "with -DLIBRO_STATIC=OFF")
+    missing_dependency("musl, for the static program, not found in /usr/lib/${musl_triple} (on "
+                       "Debian, as root: apt-get install ${packages}), or configure with "
+                       "-DLIBRO_STATIC=OFF")
   endif()
   # The C++ headers (the program uses templates of them, nothing compiled),
   # then musl's in place of glibc's. libstdc++'s headers ask glibc's version;
