@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The source tarball, made by make-tarball.cmake as the release makes it:
 # from a git clone, exactly the files git tracks, whatever else lies in the
-# tree, with modes 644 and 755 whatever the files' own, root's, dated by
-# the release; the same bytes from a worktree of that clone (whose .git is
-# a file), and from that tarball unpacked, without git; and a tracked file
-# gone from the tree named, not skipped.
+# tree, in byte order, with modes 644 and 755 whatever the files' own,
+# root's, dated by the release; the same bytes from a worktree of that clone
+# (whose .git is a file), and from that tarball unpacked, without git, with
+# builds and the page's npm packages beside it; and a tracked file gone from
+# the tree named, not skipped.
 #   tarball_test.sh CMAKE MAKE_TARBALL_CMAKE SCRATCH
 set -euo pipefail
 cmake=$1 make_tarball=$2 scratch=$3
@@ -15,13 +16,20 @@ cd "$scratch/clone"
 epoch=1798156800 # 2026-12-25
 
 git init -q .
-mkdir -p src tests/data
+mkdir -p src tests/data tests/web docs
 printf 'int main() {}\n' > src/main.cpp
+# Names that byte order puts otherwise than a locale's or a natural sort.
+printf 'a\n' > docs/a.md
+printf 'B\n' > docs/B.md
+printf 'int item9;\n' > src/item9.cpp
+printf 'int item10;\n' > src/item10.cpp
+printf '{}\n' > tests/web/package.json
 printf '#!/bin/sh\n' > tests/run.sh
 printf 'build*/\n' > .gitignore
 printf 'data\n' > 'tests/data/with space.txt'
 # As a clone under umask 077 has them: owner alone.
-chmod 600 src/main.cpp .gitignore 'tests/data/with space.txt'
+chmod 600 src/main.cpp .gitignore 'tests/data/with space.txt' docs/*.md src/item*.cpp \
+    tests/web/package.json
 chmod 700 tests/run.sh
 git add .
 git -c user.name=test -c user.email=test@test.invalid commit -q -m files
@@ -40,13 +48,20 @@ make "$scratch/clone" "$scratch/from-git.tar.gz"
 # The listing as tar shows it: mode, owner, size, date and name.
 listing=$(TZ=UTC tar --numeric-owner -tvzf "$scratch/from-git.tar.gz")
 expected="-rw-r--r-- 0/0               8 2026-12-25 00:00 libro-9.9/.gitignore
+-rw-r--r-- 0/0               2 2026-12-25 00:00 libro-9.9/docs/B.md
+-rw-r--r-- 0/0               2 2026-12-25 00:00 libro-9.9/docs/a.md
+-rw-r--r-- 0/0              12 2026-12-25 00:00 libro-9.9/src/item10.cpp
+-rw-r--r-- 0/0              11 2026-12-25 00:00 libro-9.9/src/item9.cpp
 -rw-r--r-- 0/0              14 2026-12-25 00:00 libro-9.9/src/main.cpp
 -rw-r--r-- 0/0               5 2026-12-25 00:00 libro-9.9/tests/data/with space.txt
--rwxr-xr-x 0/0              10 2026-12-25 00:00 libro-9.9/tests/run.sh"
+-rwxr-xr-x 0/0              10 2026-12-25 00:00 libro-9.9/tests/run.sh
+-rw-r--r-- 0/0               3 2026-12-25 00:00 libro-9.9/tests/web/package.json"
 [ "$listing" = "$expected" ] || fail "the tarball from git holds:
 $listing
 and not:
 $expected"
+names=$(tar -tzf "$scratch/from-git.tar.gz")
+[ "$names" = "$(LC_ALL=C sort <<< "$names")" ] || fail "the tarball's names are not in byte order"
 
 git worktree add -q "$scratch/worktree"
 printf 'x\n' > "$scratch/worktree/stray.txt"
@@ -56,9 +71,14 @@ cmp "$scratch/from-git.tar.gz" "$scratch/from-worktree.tar.gz" \
 
 mkdir "$scratch/unpacked"
 tar -xzf "$scratch/from-git.tar.gz" -C "$scratch/unpacked"
+# What a tree without git holds beside the sources, and no release may carry.
+for left in build/libro build-release/libro dist/libro.deb corpus/input tests/web/node_modules/x/index.js; do
+    mkdir -p "$(dirname "$scratch/unpacked/libro-9.9/$left")"
+    printf 'x\n' > "$scratch/unpacked/libro-9.9/$left"
+done
 make "$scratch/unpacked/libro-9.9" "$scratch/from-tarball.tar.gz"
 cmp "$scratch/from-git.tar.gz" "$scratch/from-tarball.tar.gz" \
-    || fail "the tarball made from the tarball unpacked differs"
+    || fail "the tarball made from the tarball unpacked differs: $(tar -tzf "$scratch/from-tarball.tar.gz")"
 
 rm tests/run.sh
 if make "$scratch/clone" "$scratch/missing.tar.gz" 2> "$scratch/error"; then
