@@ -8,27 +8,29 @@ set -euo pipefail
 lib=$1 scratch=$2 case=$3
 
 # Each case: the step's lines after it sources lib.sh (from line 2), the
-# status it must exit with, and all it must write to standard error, as a
-# pattern: of a pipeline, any of its commands may be named.
+# status it must exit with, and all it must write to standard error: the
+# very text, or (of a pipeline, any of whose commands may be named) a
+# regular expression.
+says='' says_pattern=''
 case $case in
 function_fails)
     body='check() {\n    grep -q needle /dev/null\n}\ncheck\necho not reached'
-    status=1 said='step:3: "grep -q needle /dev/null" exited with status 1' ;;
+    status=1 says='step:3: "grep -q needle /dev/null" exited with status 1' ;;
 quietly_fails)
     body='quietly false\necho not reached'
-    status=1 said='step:2: "false" exited with status 1' ;;
+    status=1 says='step:2: "false" exited with status 1' ;;
 quietly_shows_what_it_held)
     body='quietly sh -c "echo held; echo held back >&2; exit 3"\necho not reached'
-    status=3 said='held\nheld back\nstep:2: "sh -c echo held; echo held back >&2; exit 3" exited with status 3' ;;
+    status=3 says='held\nheld back\nstep:2: "sh -c echo held; echo held back >&2; exit 3" exited with status 3' ;;
 quietly_in_a_function_fails)
     body='run() {\n    quietly false\n}\nrun\necho not reached'
-    status=1 said='step:3: "false" exited with status 1' ;;
+    status=1 says='step:3: "false" exited with status 1' ;;
 pipe_fails)
     body='false | tee log\necho not reached'
-    status=1 said='step:2: "*" exited with status 1' ;;
+    status=1 says_pattern='^step:2: ".*" exited with status 1$' ;;
 quietly_succeeds)
     body='quietly sh -c "echo held; echo held back >&2"\necho reached >&2'
-    status=0 said='reached' ;;
+    status=0 says='reached' ;;
 *)
     echo "lib_test: no case $case" >&2
     exit 2 ;;
@@ -40,16 +42,20 @@ cd "$scratch"
 printf 'source "%s"\n%b\n' "$lib" "$body" > step
 actual_status=0
 bash step > out 2> err < /dev/null || actual_status=$?
-expected=$(printf '%b' "$said")
 fail=0
 if ((actual_status != status)); then
     echo "lib_test: $case: the step exited with status $actual_status, not $status" >&2
     fail=1
 fi
-# shellcheck disable=SC2053 # a pattern, on purpose
-if [[ $(cat err) != $expected ]]; then
-    printf 'lib_test: %s: the step said:\n%s\nand not:\n%s\n' "$case" "$(cat err)" "$expected" >&2
-    fail=1
+said=$(cat err)
+if [ -n "$says_pattern" ]; then
+    [[ $said =~ $says_pattern ]] || fail=1
+else
+    says=$(printf '%b' "$says")
+    [ "$said" = "$says" ] || fail=1
+fi
+if ((fail)); then
+    printf 'lib_test: %s: the step said:\n%s\nand not:\n%s\n' "$case" "$said" "${says_pattern:-$says}" >&2
 fi
 if [ -s out ]; then
     printf 'lib_test: %s: the step printed:\n%s\n' "$case" "$(cat out)" >&2
