@@ -21,7 +21,7 @@ add_custom_command(
           -P ${CMAKE_CURRENT_SOURCE_DIR}/packaging/linux/make-static-tarball.cmake
   DEPENDS libro-static ${CMAKE_CURRENT_BINARY_DIR}/man/libro.1
           ${CMAKE_CURRENT_BINARY_DIR}/man/it/libro.1 ${CMAKE_CURRENT_BINARY_DIR}/static-README
-          LICENSE packaging/linux/make-static-tarball.cmake
+          LICENSE packaging/linux/make-static-tarball.cmake packaging/release/make-tarball.cmake
   COMMENT "Making ${static_tarball}"
   VERBATIM)
 add_custom_target(static-tarball DEPENDS ${static_tarball})
