@@ -3,9 +3,11 @@
 # alone, without tests (the .deb of amd64 and of every other architecture,
 # the static tarball and the RPM of each, the Windows ZIP and installer,
 # libro.wasm and the page's ZIP), the scoop and winget manifests made from
-# the files built, all collected in dist/ with SHA256SUMS over them, signed
-# when LIBRO_SIGNING_KEY names a key in the environment of the build. Every
-# file but the signature is the same bytes from any release of one version.
+# the files built and an SPDX bill of materials over them all, collected in
+# dist/ with SHA256SUMS over them. When LIBRO_SIGNING_KEY names a key in the
+# environment of the build, the RPMs and SHA256SUMS are signed by it and its
+# public key is published beside them. Unsigned, every file is the same
+# bytes from any release of one version.
 add_custom_target(
   release
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}
@@ -14,6 +16,7 @@ add_custom_target(
           -DDESCRIPTION=${PROJECT_DESCRIPTION} -DPUBLISHER=${LIBRO_PUBLISHER}
           -DCOPYRIGHT=${LIBRO_COPYRIGHT} -DHOMEPAGE_URL=${PROJECT_HOMEPAGE_URL}
           -DDOWNLOAD_URL=${LIBRO_DOWNLOAD_URL} -DCONTACT=${LIBRO_CONTACT}
+          -DSIGNING_FINGERPRINT=${LIBRO_SIGNING_FINGERPRINT}
           -P ${CMAKE_CURRENT_SOURCE_DIR}/packaging/release/make-release.cmake
   USES_TERMINAL
   VERBATIM)

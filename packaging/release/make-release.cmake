@@ -4,12 +4,47 @@
 #   DESCRIPTION, PUBLISHER, COPYRIGHT     what the manifests say of it
 #   HOMEPAGE_URL, DOWNLOAD_URL, CONTACT   its addresses, the files being
 #                                         published at DOWNLOAD_URL/VERSION/
-# and, in the environment, LIBRO_SIGNING_KEY: the gpg key that signs
-# SHA256SUMS, if any. The packages are built from the tarball unpacked,
-# with nothing else, so that what is released is what the tarball builds.
+#   SIGNING_FINGERPRINT                   the fingerprint of the project's key
+# and, in the environment, LIBRO_SIGNING_KEY: the gpg key that signs the
+# RPMs and SHA256SUMS, if any, and LIBRO_SIGNING_FINGERPRINT, which stands
+# for SIGNING_FINGERPRINT when set. The packages are built from the tarball
+# unpacked, with nothing else, so that what is released is what the tarball
+# builds.
 set(name libro-${VERSION})
 file(REMOVE_RECURSE ${WORK} ${DIST})
 file(MAKE_DIRECTORY ${WORK} ${DIST})
+
+# The key that signs, known before anything is built: the one whose
+# fingerprint users are told, or none.
+if(DEFINED ENV{LIBRO_SIGNING_FINGERPRINT})
+  set(SIGNING_FINGERPRINT "$ENV{LIBRO_SIGNING_FINGERPRINT}")
+  set(pinned_in "LIBRO_SIGNING_FINGERPRINT")
+else()
+  set(pinned_in "CMakeLists.txt")
+endif()
+# gpg shows a fingerprint in groups of four; the colon listing, whole.
+string(REPLACE " " "" pinned "${SIGNING_FINGERPRINT}")
+string(TOUPPER "${pinned}" pinned)
+set(signing_key "$ENV{LIBRO_SIGNING_KEY}")
+if(signing_key)
+  find_program(GPG gpg REQUIRED)
+  execute_process(COMMAND ${GPG} --batch --with-colons --list-secret-keys -- ${signing_key}
+                  RESULT_VARIABLE failed OUTPUT_VARIABLE keys ERROR_VARIABLE keys)
+  if(failed)
+    message(FATAL_ERROR "LIBRO_SIGNING_KEY=${signing_key} names no secret key of gpg's:\n${keys}")
+  endif()
+  # A key's own fingerprint follows its line; its subkeys' follow theirs.
+  string(REGEX MATCHALL "(^|\n)sec:[^\n]*\nfpr:+[0-9A-F]+" primaries "${keys}")
+  list(LENGTH primaries count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "LIBRO_SIGNING_KEY=${signing_key} names ${count} keys: name one, by its fingerprint")
+  endif()
+  string(REGEX MATCH "[0-9A-F]+$" fingerprint "${primaries}")
+  if(pinned AND NOT fingerprint STREQUAL pinned)
+    message(FATAL_ERROR "LIBRO_SIGNING_KEY=${signing_key} is the key ${fingerprint}, not "
+                        "${pinned}, the project's (${pinned_in}): nothing is signed")
+  endif()
+endif()
 
 # Runs a command, quiet unless it fails.
 function(run what)
@@ -89,6 +124,25 @@ foreach(manifest libro.json libro.libro.yaml libro.libro.installer.yaml
   configure_file(${source}/packaging/windows/${manifest}.in ${DIST}/${manifest} @ONLY)
 endforeach()
 
+# With a key: every RPM signed by it, for rpm and dnf to check, and the
+# public key published beside them, for users to import.
+if(signing_key)
+  find_program(RPMSIGN rpmsign REQUIRED)
+  file(GLOB rpms ${DIST}/*.rpm)
+  # Debian's rpm names gpg2, which Debian calls gpg.
+  run("Signing the RPMs with ${fingerprint}" ${RPMSIGN} --addsign --define "__gpg ${GPG}"
+      --define "_gpg_name ${fingerprint}" ${rpms})
+  # Minimal: the key and its own signatures, not those others have put on it.
+  run("Exporting ${fingerprint}" ${GPG} --batch --armor --export-options export-minimal
+      --output ${DIST}/libro-signing-key.asc --export ${fingerprint})
+endif()
+
+# The bill of materials, over every file so far.
+run("Making ${name}.spdx.json" ${CMAKE_COMMAND} -DDIST=${DIST} -DOUTPUT=${DIST}/${name}.spdx.json
+    -DVERSION=${VERSION} -DEPOCH=${EPOCH} -DDESCRIPTION=${DESCRIPTION} -DCOPYRIGHT=${COPYRIGHT}
+    -DHOMEPAGE_URL=${HOMEPAGE_URL} -DDOWNLOAD_URL=${DOWNLOAD_URL} -DCONTACT=${CONTACT}
+    -P ${CMAKE_CURRENT_LIST_DIR}/make-sbom.cmake)
+
 # SHA256SUMS, as sha256sum writes it: `sha256sum -c SHA256SUMS` checks all.
 file(GLOB released RELATIVE ${DIST} ${DIST}/*)
 list(SORT released)
@@ -111,10 +165,16 @@ if(placeholders)
                   "manifests, the packages and the manual pages point nowhere real:"
                   "${placeholders}")
 endif()
-if(DEFINED ENV{LIBRO_SIGNING_KEY})
-  run("Signing SHA256SUMS with $ENV{LIBRO_SIGNING_KEY}" ${CMAKE_COMMAND} -DSUMS=${DIST}/SHA256SUMS
-      -DKEY=$ENV{LIBRO_SIGNING_KEY} -P ${CMAKE_CURRENT_LIST_DIR}/sign-release.cmake)
-  message(STATUS "The release is in ${DIST}, SHA256SUMS signed in SHA256SUMS.asc")
+if(NOT pinned)
+  message(WARNING "No signing key is pinned (LIBRO_SIGNING_FINGERPRINT, in CMakeLists.txt or "
+                  "the environment): users have no fingerprint to check a signature against")
+endif()
+if(signing_key)
+  run("Signing SHA256SUMS with ${fingerprint}" ${CMAKE_COMMAND} -DSUMS=${DIST}/SHA256SUMS
+      -DKEY=${fingerprint} -P ${CMAKE_CURRENT_LIST_DIR}/sign-release.cmake)
+  message(STATUS "The release is in ${DIST}, signed by ${fingerprint}: the RPMs, and "
+                 "SHA256SUMS in SHA256SUMS.asc, with the key in libro-signing-key.asc")
 else()
-  message(STATUS "The release is in ${DIST}, unsigned: LIBRO_SIGNING_KEY names no key")
+  message(STATUS "The release is in ${DIST}, unsigned: LIBRO_SIGNING_KEY names no key, and "
+                 "neither the RPMs nor SHA256SUMS are signed")
 endif()
