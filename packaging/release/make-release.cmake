@@ -15,35 +15,17 @@ file(REMOVE_RECURSE ${WORK} ${DIST})
 file(MAKE_DIRECTORY ${WORK} ${DIST})
 
 # The key that signs, known before anything is built: the one whose
-# fingerprint users are told, or none.
+# fingerprint users are told, or any while none is pinned.
+include(${CMAKE_CURRENT_LIST_DIR}/signing-key.cmake)
 if(DEFINED ENV{LIBRO_SIGNING_FINGERPRINT})
   set(SIGNING_FINGERPRINT "$ENV{LIBRO_SIGNING_FINGERPRINT}")
   set(pinned_in "LIBRO_SIGNING_FINGERPRINT")
 else()
   set(pinned_in "CMakeLists.txt")
 endif()
-# gpg shows a fingerprint in groups of four; the colon listing, whole.
-string(REPLACE " " "" pinned "${SIGNING_FINGERPRINT}")
-string(TOUPPER "${pinned}" pinned)
 set(signing_key "$ENV{LIBRO_SIGNING_KEY}")
 if(signing_key)
-  find_program(GPG gpg REQUIRED)
-  execute_process(COMMAND ${GPG} --batch --with-colons --list-secret-keys -- ${signing_key}
-                  RESULT_VARIABLE failed OUTPUT_VARIABLE keys ERROR_VARIABLE keys)
-  if(failed)
-    message(FATAL_ERROR "LIBRO_SIGNING_KEY=${signing_key} names no secret key of gpg's:\n${keys}")
-  endif()
-  # A key's own fingerprint follows its line; its subkeys' follow theirs.
-  string(REGEX MATCHALL "(^|\n)sec:[^\n]*\nfpr:+[0-9A-F]+" primaries "${keys}")
-  list(LENGTH primaries count)
-  if(NOT count EQUAL 1)
-    message(FATAL_ERROR "LIBRO_SIGNING_KEY=${signing_key} names ${count} keys: name one, by its fingerprint")
-  endif()
-  string(REGEX MATCH "[0-9A-F]+$" fingerprint "${primaries}")
-  if(pinned AND NOT fingerprint STREQUAL pinned)
-    message(FATAL_ERROR "LIBRO_SIGNING_KEY=${signing_key} is the key ${fingerprint}, not "
-                        "${pinned}, the project's (${pinned_in}): nothing is signed")
-  endif()
+  signing_fingerprint("${signing_key}" "${SIGNING_FINGERPRINT}" ${pinned_in} fingerprint)
 endif()
 
 # Runs a command, quiet unless it fails.
@@ -165,7 +147,7 @@ if(placeholders)
                   "manifests, the packages and the manual pages point nowhere real:"
                   "${placeholders}")
 endif()
-if(NOT pinned)
+if(NOT SIGNING_FINGERPRINT)
   message(WARNING "No signing key is pinned (LIBRO_SIGNING_FINGERPRINT, in CMakeLists.txt or "
                   "the environment): users have no fingerprint to check a signature against")
 endif()
