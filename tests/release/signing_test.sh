@@ -16,9 +16,12 @@ GNUPGHOME=$(mktemp -d)
 export GNUPGHOME
 trap 'gpgconf --kill gpg-agent 2> /dev/null || true; rm -rf "$GNUPGHOME"' EXIT
 for who in one two; do
-    gpg --batch --quiet --passphrase '' --quick-generate-key "$who <$who@test.invalid>" ed25519 sign never 2> /dev/null
+    gpg --batch --quiet --passphrase '' --quick-generate-key "$who <$who@test.invalid>" \
+        ed25519 sign never 2> /dev/null
 done
-fingerprint() { gpg --batch --with-colons --list-secret-keys "$1" 2> /dev/null | awk -F: '$1 == "fpr" { print $10; exit }'; }
+fingerprint() {
+    gpg --batch --with-colons --list-secret-keys "$1" 2> /dev/null | awk -F: '$1 == "fpr" { print $10; exit }'
+}
 one=$(fingerprint one@test.invalid)
 two=$(fingerprint two@test.invalid)
 # As gpg --fingerprint shows it, in lower case.
@@ -33,8 +36,9 @@ test.invalid|$one|1|LIBRO_SIGNING_KEY=test.invalid names 2 keys: name one, by it
 nobody@test.invalid||1|LIBRO_SIGNING_KEY=nobody@test.invalid names no secret key of gpg's"
 while IFS='|' read -r key pinned status expected; do
     # shellcheck disable=SC2016 # ${fingerprint} is CMake's, in the script written
-    printf 'include("%s")\nsigning_fingerprint("%s" "%s" CMakeLists.txt fingerprint)\nmessage("signs with ${fingerprint}")\n' \
-        "$signing_key" "$key" "$pinned" > "$scratch/choose.cmake"
+    printf '%s\n' "include(\"$signing_key\")" \
+        "signing_fingerprint(\"$key\" \"$pinned\" CMakeLists.txt fingerprint)" \
+        'message("signs with ${fingerprint}")' > "$scratch/choose.cmake"
     said=$("$cmake" -P "$scratch/choose.cmake" 2>&1) && got=0 || got=$?
     said=$(tr -s ' \n' ' ' <<< "$said")
     if [ "$got" != "$status" ] || [[ $said != *"$expected"* ]]; then
