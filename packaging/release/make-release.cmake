@@ -25,6 +25,7 @@ else()
 endif()
 set(signing_key "$ENV{LIBRO_SIGNING_KEY}")
 if(signing_key)
+  find_program(GPG gpg REQUIRED)
   signing_fingerprint("${signing_key}" "${SIGNING_FINGERPRINT}" ${pinned_in} fingerprint)
 endif()
 
