@@ -37,7 +37,7 @@ def check(dist):
     found = [f"{'/'.join(map(str, e.absolute_path)) or '(top)'}: {e.message}"
              for e in validator.iter_errors(sbom)]
     if found:
-        return found
+        return [f"{document}: {error}" for error in found]
 
     if document.name not in sums:
         found.append("SHA256SUMS does not list it")
