@@ -35,10 +35,9 @@ $two|$one|1|LIBRO_SIGNING_KEY=$two is the key $two, not $one, the project's (CMa
 test.invalid|$one|1|LIBRO_SIGNING_KEY=test.invalid names 2 keys: name one, by its fingerprint
 nobody@test.invalid||1|LIBRO_SIGNING_KEY=nobody@test.invalid names no secret key of gpg's"
 while IFS='|' read -r key pinned status expected; do
-    # shellcheck disable=SC2016 # ${fingerprint} is CMake's, in the script written
     printf '%s\n' "include(\"$signing_key\")" \
         "signing_fingerprint(\"$key\" \"$pinned\" CMakeLists.txt fingerprint)" \
-        'message("signs with ${fingerprint}")' > "$scratch/choose.cmake"
+        "message(\"signs with \${fingerprint}\")" > "$scratch/choose.cmake"
     said=$("$cmake" -P "$scratch/choose.cmake" 2>&1) && got=0 || got=$?
     said=$(tr -s ' \n' ' ' <<< "$said")
     if [ "$got" != "$status" ] || [[ $said != *"$expected"* ]]; then
