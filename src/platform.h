@@ -20,3 +20,9 @@ bool write_all(int fd, const char *bytes, std::size_t count);
 // never used, so that whoever reads the file next starts right after the
 // last byte used. Nothing can be given back to a pipe or a terminal.
 void give_back(int fd, std::size_t unread);
+
+// Called once, as the program ends. Where its console closes with it, as
+// the one Windows opens for a program started from Explorer or the Start
+// menu does, the record would vanish unread: there it asks for Enter first.
+// Everywhere else it does nothing.
+void hold_own_console(int input_fd, int output_fd);

@@ -61,3 +61,6 @@ void give_back(int fd, std::size_t unread)
     if (unread > 0)
         lseek(fd, -static_cast<off_t>(unread), SEEK_CUR);
 }
+
+// A terminal outlives the programs run in it.
+void hold_own_console(int, int) {}

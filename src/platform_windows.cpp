@@ -1,12 +1,14 @@
 #include "platform.h"
 
 #include "console_text.h"
+#include "platform_windows.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdio> // SEEK_CUR, for _lseeki64
 #include <fcntl.h>
 #include <io.h>
+#include <iterator>
 #include <span>
 #include <string_view>
 #define WIN32_LEAN_AND_MEAN
@@ -125,4 +127,32 @@ void give_back(int fd, std::size_t unread)
     const HANDLE handle = handle_of(fd);
     if (unread > 0 && handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK)
         _lseeki64(fd, -static_cast<long long>(unread), SEEK_CUR);
+}
+
+bool waits_before_exit(unsigned long console_processes, bool input_at_console,
+                       bool output_at_console)
+{
+    return console_processes == 1 && input_at_console && output_at_console;
+}
+
+void hold_own_console(int input_fd, int output_fd)
+{
+    // The count includes this process; 0 means it has no console.
+    DWORD attached[2];
+    const DWORD console_processes = GetConsoleProcessList(attached, 2);
+    if (!waits_before_exit(console_processes, is_console(input_fd), is_console(output_fd)))
+        return;
+    // Keys typed before the question are not its answer.
+    const HANDLE input = handle_of(input_fd);
+    FlushConsoleInputBuffer(input);
+    constexpr std::string_view close_line = "Premi Invio per chiudere / Press Enter to close";
+    if (!write_all(output_fd, close_line.data(), close_line.size()))
+        return;
+    // Enter ends the wait, and so does a console that can no longer be read.
+    char16_t typed[64];
+    DWORD got = 0;
+    while (ReadConsoleW(input, typed, std::size(typed), &got, nullptr) && got > 0) {
+        if (std::u16string_view(typed, got).find_first_of(u"\r\n") != std::u16string_view::npos)
+            return;
+    }
 }

@@ -4,7 +4,8 @@
 #   console_windows.sh EMULATOR LIBRO_EXE CONSOLE_TESTS_EXE CASE
 # Each CASE is one behaviour: what is typed (or given as a file) and the
 # lines the screen must then show; in_process runs the console's unit tests
-# there instead.
+# there instead. Started alone, the program has the console to itself, as
+# from Explorer, and asks for Enter before it ends; from cmd it does not.
 set -eu
 emulator=$1 program=$2 console_tests=$3 case=$4
 command -v tmux > /dev/null || { echo "the console tests need tmux" >&2; exit 1; }
@@ -14,11 +15,18 @@ trap 'tmux -S "$socket" kill-server 2> /dev/null || true; rm -rf "$scratch"' EXI
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 # Starts the program in a new pane, its input from the console, or from the
-# file given; the shell then shows its exit status.
+# file given; the shell then shows its exit status. The console is the
+# program's own, as one opened from Explorer is.
 start() {
     redirect=${1:+"< '$1'"}
+    in_pane "'$emulator' '$program' $redirect"
+}
+# Starts the program from cmd, which shares its console, as in a console
+# the user opened.
+start_in_cmd() { in_pane "'$emulator' cmd /c '$program'"; }
+in_pane() {
     tmux -u -S "$socket" -f /dev/null new-session -d -x 250 -y 50 \
-        "'$emulator' '$program' $redirect; echo status=\$?; sleep 600"
+        "$1; echo status=\$?; sleep 600"
 }
 screen() { tmux -S "$socket" capture-pane -p -J; }
 # Waits until the command succeeds; fails after a minute, showing the
@@ -61,6 +69,21 @@ expect_lines() {
     done
 }
 
+# A console of its own closes as the program ends, so there the program
+# asks for Enter first; it has not ended while it asks.
+close_line='Premi Invio per chiudere / Press Enter to close'
+close_when_asked() {
+    wait_until 'never asked to close' shows "$close_line"
+    ! shows 'status=' || { echo 'ended without waiting for Enter'; screen; exit 1; }
+    screen | sed '/^$/d' | tail -n 1 | grep -qxF -- "$close_line" \
+        || { echo 'the close line is not the last line alone'; screen; exit 1; }
+    tmux -S "$socket" send-keys Enter
+}
+# Elsewhere nothing is asked, and the output is the dialogue's alone.
+expect_no_close_line() {
+    ! shows "$close_line" || { echo 'asked to close'; screen; exit 1; }
+}
+
 e_grave=$(printf '\303\250')
 repeat() { printf "%$2s" '' | sed "s/ /$1/g"; }
 
@@ -71,6 +94,7 @@ unicode_typed)
     title=$(printf 'Societ\303\240 \303\250 \342\202\254 \305\221')
     start
     answer_record 88-04 "$title" Autore Casa 12,50 300
+    close_when_asked
     expect_lines "Titolo: $title" 'Prezzo: 12.50' 'Pagine: 300' 'status=0'
     ;;
 lengths_in_utf8)
@@ -84,6 +108,7 @@ lengths_in_utf8)
     answer 'Casa Editrice' Casa
     answer Prezzo 12
     answer pagine 300
+    close_when_asked
     expect_lines "Autore: $(repeat "$e_grave" 25)" 'Pagine: 300' 'status=0'
     ;;
 utf8_file_shown)
@@ -92,6 +117,7 @@ utf8_file_shown)
     printf '88-04\r\n%s\r\nAutore\r\nCasa\r\n12,50\r\n300\r\n' "$title" > "$scratch/book.txt"
     start "$scratch/book.txt"
     expect_lines "Titolo: $title" 'status=0'
+    expect_no_close_line
     ;;
 not_utf8_shown_as_replacement)
     # Each maximal part of a sequence that is not UTF-8 shows as one U+FFFD:
@@ -100,6 +126,14 @@ not_utf8_shown_as_replacement)
     start "$scratch/book.txt"
     r=$(printf '\357\277\275')
     expect_lines "Titolo: a${r}b${r}c${r}${r}${r}" 'status=0'
+    expect_no_close_line
+    ;;
+shared_console_not_held)
+    # cmd shares the console and keeps it open: the program ends at once.
+    start_in_cmd
+    answer_record 88-04 Titolo Autore Casa 12,50 300
+    expect_lines 'Pagine: 300' 'status=0'
+    expect_no_close_line
     ;;
 in_process)
     # Only the failures are shown, on the screen printed when one fails.
