@@ -6,6 +6,27 @@
 # bytes from every build of one release.
 set(package_name libro-${PROJECT_VERSION}-win64)
 
+# Authenticode, given a certificate and its key (the release passes them on
+# from LIBRO_WINDOWS_CERT and LIBRO_WINDOWS_KEY in its environment): libro.exe
+# is signed as it is linked, before the ZIP and the installer take it, and
+# the uninstaller and the installer as makensis writes them. Without them
+# nothing is signed, and the files are the same bytes as ever.
+set(LIBRO_WINDOWS_CERT "" CACHE FILEPATH
+    "PEM certificate, its chain after it, that signs the Windows programs; empty: unsigned")
+set(LIBRO_WINDOWS_KEY "" CACHE FILEPATH "The PEM private key of LIBRO_WINDOWS_CERT")
+set(LIBRO_WINDOWS_TIMESTAMP "" CACHE STRING
+    "RFC 3161 server that dates the signatures; empty: undated")
+set(sign_script ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/sign.cmake)
+set(signing -DCERT=${LIBRO_WINDOWS_CERT} -DKEY=${LIBRO_WINDOWS_KEY}
+            -DTIMESTAMP=${LIBRO_WINDOWS_TIMESTAMP})
+if(LIBRO_WINDOWS_CERT OR LIBRO_WINDOWS_KEY)
+  # A pair that cannot sign stops the build here, before anything is built.
+  execute_process(COMMAND ${CMAKE_COMMAND} ${signing} -P ${sign_script} COMMAND_ERROR_IS_FATAL ANY)
+  add_custom_command(TARGET libro POST_BUILD
+                     COMMAND ${CMAKE_COMMAND} ${signing} -DFILE=$<TARGET_FILE:libro> -P ${sign_script}
+                     COMMENT "Signing libro.exe" VERBATIM)
+endif()
+
 # windres takes the definitions and include paths alone: the options of the
 # C++ compile mean nothing to it.
 enable_language(RC)
@@ -40,10 +61,11 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -DSTAGE=${stage} -DOUTPUT=${installer} -DMAKENSIS=${MAKENSIS}
           -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/libro.nsi
           -DVERSION=${PROJECT_VERSION} -DPUBLISHER=${LIBRO_PUBLISHER}
-          -DCOPYRIGHT=${LIBRO_COPYRIGHT} -DEPOCH=${LIBRO_RELEASE_EPOCH}
+          -DCOPYRIGHT=${LIBRO_COPYRIGHT} -DDESCRIPTION=${PROJECT_DESCRIPTION}
+          -DEPOCH=${LIBRO_RELEASE_EPOCH} ${signing}
           -P ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/make-installer.cmake
   DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${package_name}.zip packaging/windows/libro.nsi
-          packaging/windows/make-installer.cmake
+          packaging/windows/make-installer.cmake ${sign_script}
   COMMENT "Making ${installer}"
   VERBATIM)
 add_custom_target(installer ALL DEPENDS ${installer})

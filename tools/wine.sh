@@ -8,6 +8,9 @@
 # data"). Laid out the same every time, where the system allows it, it
 # starts every time.
 export WINEDEBUG="${WINEDEBUG:--all}"
+# A shortcut made in the Start menu stays in the prefix: wine's menu builder
+# would copy it into this machine's own menus, where nothing takes it away.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winemenubuilder.exe=d"
 loader=/usr/lib/wine/wine64
 [ -x "$loader" ] || loader=$(command -v wine64 || command -v wine)
 export WINELOADER="$loader"

@@ -1,10 +1,15 @@
 ; The per-user installer of libro for Windows: no elevation, installed into
-; %LOCALAPPDATA%\Programs\libro, that folder put on the user's PATH, and an
-; entry under Apps for the uninstaller, which takes all of it away again.
+; %LOCALAPPDATA%\Programs\libro, that folder put on the user's PATH, libro
+; in the user's Start menu, and an entry under Apps for the uninstaller,
+; which takes all of it away again. It speaks Italian or English, as the
+; system does, and English where the system speaks neither.
 ; Built by the `installer` target, which defines:
 ;   VERSION    the release, 1.2.3        PUBLISHER  who makes it
 ;   COPYRIGHT  the license's line         STAGE      the folder of the files
 ;   SIZE_KB    their size, in KiB         OUTFILE    the installer to write
+;   DESCRIPTION  what libro does, shown beside its Start-menu entry
+; and, to sign the uninstaller and the installer, SIGN: the command that
+; signs the file given in its place.
 Unicode true
 ; A 64-bit installer, like the program: a 32-bit one would need the 32-bit
 ; layer of Windows (and of wine) for itself alone.
@@ -17,17 +22,26 @@ RequestExecutionLevel user
 
 !include FileFunc.nsh
 !include LogicLib.nsh
+!include MUI2.nsh
 !include WinMessages.nsh
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\libro"
+; In the user's own Start menu, as the install is the user's alone.
+!define START_MENU_FOLDER "$SMPROGRAMS\libro"
 
 Name "libro ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\libro"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" InstallLocation
-LicenseData "${STAGE}/LICENSE.txt"
 ShowInstDetails show
 ShowUninstDetails show
+
+!ifdef SIGN
+  ; Each signed as makensis writes it, the uninstaller before the installer
+  ; packs it; a signature that fails stops the build.
+  !uninstfinalize `${SIGN}` = 0
+  !finalize `${SIGN}` = 0
+!endif
 
 VIProductVersion "${VERSION}.0"
 VIFileVersion "${VERSION}.0"
@@ -38,11 +52,32 @@ VIAddVersionKey /LANG=1033 FileDescription "libro ${VERSION} installer"
 VIAddVersionKey /LANG=1033 CompanyName "${PUBLISHER}"
 VIAddVersionKey /LANG=1033 LegalCopyright "${COPYRIGHT}"
 
-Page license
-Page directory
-Page instfiles
-UninstPage uninstConfirm
-UninstPage instfiles
+!define MUI_ABORTWARNING
+!insertmacro MUI_PAGE_LICENSE "${STAGE}/LICENSE.txt"
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+; The last page says how to start what was installed.
+!define MUI_FINISHPAGE_TEXT "$(FinishText)"
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+
+; The first language is the one spoken where the system's is not here.
+!insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "Italian"
+
+LangString FinishText ${LANG_ENGLISH} \
+  "libro is installed.$\r$\n$\r$\nTo start it, choose libro in the Start menu, or type libro in a new terminal (cmd or PowerShell)."
+LangString FinishText ${LANG_ITALIAN} \
+  "libro è installato.$\r$\n$\r$\nPer avviarlo, scegli libro nel menu Start, oppure scrivi libro in un nuovo terminale (cmd o PowerShell)."
+LangString PathHeld ${LANG_ENGLISH} "$INSTDIR is on the PATH already."
+LangString PathHeld ${LANG_ITALIAN} "$INSTDIR è già nel PATH."
+LangString PathTooLong ${LANG_ENGLISH} "Your PATH is too long for the installer to change it."
+LangString PathTooLong ${LANG_ITALIAN} "Il tuo PATH è troppo lungo perché l'installazione possa cambiarlo."
+LangString AddToPathYourself ${LANG_ENGLISH} \
+  "To run libro from any folder, add $INSTDIR to it yourself."
+LangString AddToPathYourself ${LANG_ITALIAN} \
+  "Per avviare libro da qualsiasi cartella, aggiungi tu $INSTDIR al PATH."
 
 ; The user's PATH, read into $R0. NSIS holds strings of ${NSIS_MAX_STRLEN}
 ; characters at most, and reads a longer value as none at all, so a PATH
@@ -125,6 +160,11 @@ Section
   File "${STAGE}/README.txt"
   File "${STAGE}/LICENSE.txt"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
+  ; Opened from the Start menu, libro has a console of its own, which it
+  ; keeps until Enter once the record is shown.
+  CreateDirectory "${START_MENU_FOLDER}"
+  CreateShortcut "${START_MENU_FOLDER}\libro.lnk" "$INSTDIR\libro.exe" "" "$INSTDIR\libro.exe" 0 \
+    SW_SHOWNORMAL "" "${DESCRIPTION}"
 
   WriteRegStr HKCU "${UNINSTALL_KEY}" DisplayName "libro"
   WriteRegStr HKCU "${UNINSTALL_KEY}" DisplayVersion "${VERSION}"
@@ -156,7 +196,7 @@ Section
     IntOp $R2 $R2 + $R3
     IntOp $R2 $R2 + 1
     ${If} $R4 == yes
-      DetailPrint "$INSTDIR is on the PATH already."
+      DetailPrint "$(PathHeld)"
     ${ElseIf} $R2 >= ${NSIS_MAX_STRLEN}
       StrCpy $R1 unreadable
     ${Else}
@@ -169,10 +209,8 @@ Section
     ${EndIf}
   ${EndIf}
   ${If} $R1 == unreadable
-    DetailPrint "Your PATH is too long for the installer to change it."
-    MessageBox MB_ICONINFORMATION|MB_OK \
-      "Your PATH is too long for the installer to change it. To run libro from any folder, add $INSTDIR to it yourself." \
-      /SD IDOK
+    DetailPrint "$(PathTooLong)"
+    MessageBox MB_ICONINFORMATION|MB_OK "$(PathTooLong) $(AddToPathYourself)" /SD IDOK
   ${EndIf}
 SectionEnd
 
@@ -195,6 +233,8 @@ Section Uninstall
     ${EndIf}
   ${EndIf}
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  Delete "${START_MENU_FOLDER}\libro.lnk"
+  RMDir "${START_MENU_FOLDER}"
 
   Delete "$INSTDIR\libro.exe"
   Delete "$INSTDIR\README.txt"

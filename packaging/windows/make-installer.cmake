@@ -4,6 +4,9 @@
 #   MAKENSIS the NSIS compiler            VERSION   the release
 #   PUBLISHER, COPYRIGHT  as the license says them
 #   EPOCH    the release date, seconds since 1970
+#   DESCRIPTION  what libro does
+#   CERT, KEY, TIMESTAMP  what sign.cmake signs the uninstaller and the
+#            installer with; no CERT: unsigned
 # The size shown under Apps is the files' own, in KiB rounded up, as
 # Windows counts it.
 file(GLOB staged ${STAGE}/*)
@@ -13,8 +16,18 @@ foreach(file IN LISTS staged)
   math(EXPR bytes "${bytes} + ${size}")
 endforeach()
 math(EXPR kib "(${bytes} + 1023) / 1024")
+set(signing "")
+if(CERT)
+  # makensis hands the command to the shell, with the file in place of %1.
+  set(command ${CMAKE_COMMAND} -DCERT=${CERT} -DKEY=${KEY} -DTIMESTAMP=${TIMESTAMP} -DFILE=%1
+              -P ${CMAKE_CURRENT_LIST_DIR}/sign.cmake)
+  list(TRANSFORM command REPLACE "^(.*)$" "\"\\1\"")
+  list(JOIN command " " command)
+  set(signing "-DSIGN=${command}")
+endif()
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${EPOCH}
           ${MAKENSIS} -V2 -WX -INPUTCHARSET UTF8 -DVERSION=${VERSION} -DPUBLISHER=${PUBLISHER}
-          -DCOPYRIGHT=${COPYRIGHT} -DSTAGE=${STAGE} -DSIZE_KB=${kib} -DOUTFILE=${OUTPUT} ${SCRIPT}
+          -DCOPYRIGHT=${COPYRIGHT} -DDESCRIPTION=${DESCRIPTION} -DSTAGE=${STAGE} -DSIZE_KB=${kib}
+          -DOUTFILE=${OUTPUT} ${signing} ${SCRIPT}
   COMMAND_ERROR_IS_FATAL ANY)
