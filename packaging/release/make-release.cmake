@@ -7,9 +7,12 @@
 #   SIGNING_FINGERPRINT                   the fingerprint of the project's key
 # and, in the environment, LIBRO_SIGNING_KEY: the gpg key that signs the
 # RPMs and SHA256SUMS, if any, and LIBRO_SIGNING_FINGERPRINT, which stands
-# for SIGNING_FINGERPRINT when set. The packages are built from the tarball
-# unpacked, with nothing else, so that what is released is what the tarball
-# builds.
+# for SIGNING_FINGERPRINT when set; LIBRO_WINDOWS_CERT and LIBRO_WINDOWS_KEY,
+# a PEM certificate and its key, paths absolute or from the source tree,
+# that sign the Windows programs (Authenticode), and LIBRO_WINDOWS_TIMESTAMP,
+# the RFC 3161 server that dates their signatures, if any. The packages are
+# built from the tarball unpacked, with nothing else, so that what is
+# released is what the tarball builds.
 set(name libro-${VERSION})
 file(REMOVE_RECURSE ${WORK} ${DIST})
 file(MAKE_DIRECTORY ${WORK} ${DIST})
@@ -38,6 +41,22 @@ function(run what)
     message(FATAL_ERROR "${what} failed:\n${output}")
   endif()
 endfunction()
+
+# A certificate and key that cannot sign stop the release here, before
+# anything is built, with dist/ left empty.
+set(windows_signing "")
+if(NOT "$ENV{LIBRO_WINDOWS_CERT}$ENV{LIBRO_WINDOWS_KEY}" STREQUAL "")
+  foreach(file CERT KEY)
+    set(${file} "$ENV{LIBRO_WINDOWS_${file}}")
+    if(NOT ${file} STREQUAL "")
+      file(REAL_PATH "${${file}}" ${file} BASE_DIRECTORY ${SOURCE_DIR})
+    endif()
+  endforeach()
+  run("Checking the certificate and key that sign the Windows programs" ${CMAKE_COMMAND}
+      -DCERT=${CERT} -DKEY=${KEY} -P ${SOURCE_DIR}/packaging/windows/sign.cmake)
+  set(windows_signing -DLIBRO_WINDOWS_CERT=${CERT} -DLIBRO_WINDOWS_KEY=${KEY}
+                      -DLIBRO_WINDOWS_TIMESTAMP=$ENV{LIBRO_WINDOWS_TIMESTAMP})
+endif()
 
 # The source tarball.
 set(tarball ${DIST}/${name}.tar.gz)
@@ -91,11 +110,12 @@ build_release(wasi TARGETS web FILES ${name}-web.zip)
 file(COPY_FILE ${WORK}/wasi/libro.wasm ${DIST}/${name}-wasi.wasm)
 file(CHMOD ${DIST}/${name}-wasi.wasm PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
-# Windows: the ZIP and the installer, then the scoop and winget manifests
-# that install them, with their hashes and the release's date.
+# Windows: the ZIP and the installer, signed when a certificate is given,
+# then the scoop and winget manifests that install them, with the hashes of
+# the files as released and the release's date.
 set(zip ${name}-win64.zip)
 set(installer ${name}-win64.exe)
-build_release(windows TARGETS zip installer FILES ${zip} ${installer})
+build_release(windows OPTIONS ${windows_signing} TARGETS zip installer FILES ${zip} ${installer})
 file(SHA256 ${DIST}/${zip} ZIP_SHA256)
 file(SHA256 ${DIST}/${installer} INSTALLER_SHA256)
 string(TOUPPER ${ZIP_SHA256} ZIP_SHA256_UPPER)
@@ -147,6 +167,12 @@ if(placeholders)
   message(WARNING "The release names placeholder addresses, set in CMakeLists.txt: the "
                   "manifests, the packages and the manual pages point nowhere real:"
                   "${placeholders}")
+endif()
+if(windows_signing)
+  message(STATUS "The Windows programs are signed with the certificate in ${CERT}")
+else()
+  message(STATUS "The Windows programs are unsigned: LIBRO_WINDOWS_CERT and LIBRO_WINDOWS_KEY "
+                 "name no certificate")
 endif()
 if(NOT SIGNING_FINGERPRINT)
   message(WARNING "No signing key is pinned (LIBRO_SIGNING_FINGERPRINT, in CMakeLists.txt or "
