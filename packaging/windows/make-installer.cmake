@@ -21,7 +21,8 @@ if(CERT)
   # makensis hands the command to the shell, with the file in place of %1.
   set(command ${CMAKE_COMMAND} -DCERT=${CERT} -DKEY=${KEY} -DTIMESTAMP=${TIMESTAMP} -DFILE=%1
               -P ${CMAKE_CURRENT_LIST_DIR}/sign.cmake)
-  list(TRANSFORM command REPLACE "^(.*)$" "\"\\1\"")
+  list(TRANSFORM command PREPEND "\"")
+  list(TRANSFORM command APPEND "\"")
   list(JOIN command " " command)
   set(signing "-DSIGN=${command}")
 endif()
