@@ -6,7 +6,10 @@
 # the files built and an SPDX bill of materials over them all, collected in
 # dist/ with SHA256SUMS over them. When LIBRO_SIGNING_KEY names a key in the
 # environment of the build, the RPMs and SHA256SUMS are signed by it and its
-# public key is published beside them. Unsigned, every file is the same
+# public key is published beside them; the Windows programs are signed with
+# Authenticode when LIBRO_WINDOWS_CERT and LIBRO_WINDOWS_KEY there name a
+# certificate and its key. Every file but the signatures, and what names the
+# signed files by their hashes, is the same
 # bytes from any release of one version.
 add_custom_target(
   release
