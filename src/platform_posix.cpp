@@ -63,4 +63,4 @@ void give_back(int fd, std::size_t unread)
 }
 
 // A terminal outlives the programs run in it.
-void hold_own_console(int, int) {}
+void hold_own_console(int /*input_fd*/, int /*output_fd*/) {}
