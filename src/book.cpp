@@ -14,12 +14,12 @@ bool text_accepted(const TextField &field, std::string_view entry)
 // Not-a-number fails the first test.
 bool price_accepted(float price)
 {
-    return price > 0.0F && static_cast<double>(price) <= 999.99;
+    return price > field::price_above && static_cast<double>(price) <= field::price_most;
 }
 
 bool pages_accepted(int pages)
 {
-    return pages >= 1 && pages <= 9999;
+    return pages >= field::pages_least && pages <= field::pages_most;
 }
 
 namespace {

@@ -27,6 +27,12 @@ inline constexpr TextField author{"Inserisci Autore: ", 50, "Autore: %s\n"};
 inline constexpr TextField publisher{"Inserisci Casa Editrice: ", 50, "Casa Editrice: %s\n"};
 inline constexpr NumberField price{"Inserisci Prezzo: ", "Prezzo: %.2f\n"};
 inline constexpr NumberField pages{"Inserisci pagine: ", "Pagine: %d\n\n"};
+// The numbers kept: a price above nothing and at most 999.99, whole pages
+// from 1 to 9999.
+inline constexpr float price_above = 0.0F;
+inline constexpr double price_most = 999.99;
+inline constexpr int pages_least = 1;
+inline constexpr int pages_most = 9999;
 } // namespace field
 
 struct Book {
