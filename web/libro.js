@@ -1,12 +1,12 @@
 // Runs libro.wasm in the page and shows the dialogue as a terminal shows it.
 //
-// A browser cannot make a WebAssembly call wait for a key. So the program is
-// run afresh each time a line is entered, with every line entered so far as
-// its standard input, and stopped at its first read past them. It is
-// deterministic: each run repeats the one before and goes one line further,
-// and what it wrote beyond the last run is shown. Each read hands over one
-// line, as a terminal does, so that the output can be cut where each line was
-// read and the line shown there, after the prompt that asked for it.
+// The page's libro.wasm is the program after binaryen's Asyncify, which lets
+// it stop inside a call to the page and go on later from where it stopped.
+// When the program reads and no line has been entered, it stops there and
+// the page waits; the next line entered resumes it. So an entry costs the
+// same after ten thousand lines as after none. Each read hands over one
+// line, as a terminal does, so that each line is shown where the program
+// read it, after the prompt that asked for it.
 
 // The WASI calls libro.wasm makes, with their numbers for what they return.
 const SUCCESS = 0;
@@ -14,113 +14,48 @@ const BAD_DESCRIPTOR = 8;
 const NOT_SUPPORTED = 52;
 const NOT_SEEKABLE = 70;
 
-// Thrown by a read past the lines entered, and by the program's exit.
-class Waiting {}
+// Asyncify's state while the program stops (unwinds) and resumes (rewinds).
+const UNWINDING = 1;
+const REWINDING = 2;
+// Where Asyncify keeps the stopped program's calls: a page of memory added
+// for it. The program allocates nothing (it never grows its memory), so the
+// page stays the page's own.
+const WASM_PAGE = 65536;
+
+// The longest the program runs before it lets the browser draw and answer,
+// so that a long paste goes in slices and never freezes the page.
+const SLICE_MS = 10;
+
+// Thrown by the program's exit.
 class Exited {
     constructor(status) {
         this.status = status;
     }
 }
 
-// One run of the program over `chunks` (the bytes of each line or part of a
-// line handed over), with the input ended after them or still open. Returns
-// all it wrote, where the output stood when each chunk began to be read,
-// and its exit status (null while it waits). Lines pasted beyond the end of
-// the record are never read, and never shown.
-function run(module, chunks, ended) {
-    const written = [];
-    let length = 0;
-    const starts = [];
-    let chunk = 0;
-    let offset = 0;
-    let memory = null;
-    const bytes = (pointer, count) => new Uint8Array(memory.buffer, pointer, count);
-    const words = () => new DataView(memory.buffer);
-    // The buffers of a read or write: a count of (pointer, length) pairs.
-    const buffers = (list, count) =>
-        Array.from({ length: count }, (_, i) => [
-            words().getUint32(list + 8 * i, true),
-            words().getUint32(list + 8 * i + 4, true),
-        ]);
-    const calls = {
-        fd_read(fd, list, count, read) {
-            if (fd !== 0) return BAD_DESCRIPTOR;
-            if (chunk === chunks.length) {
-                if (!ended) throw new Waiting();
-                words().setUint32(read, 0, true);
-                return SUCCESS;
-            }
-            if (offset === 0) starts.push(length);
-            const line = chunks[chunk];
-            let taken = 0;
-            for (const [pointer, room] of buffers(list, count)) {
-                const part = line.subarray(offset, offset + room);
-                bytes(pointer, part.length).set(part);
-                offset += part.length;
-                taken += part.length;
-                if (offset === line.length) break;
-            }
-            if (offset === line.length) {
-                chunk += 1;
-                offset = 0;
-            }
-            words().setUint32(read, taken, true);
-            return SUCCESS;
-        },
-        // Standard output and standard error go to one screen, as at a terminal.
-        fd_write(fd, list, count, wrote) {
-            if (fd !== 1 && fd !== 2) return BAD_DESCRIPTOR;
-            let total = 0;
-            for (const [pointer, size] of buffers(list, count)) {
-                written.push(bytes(pointer, size).slice());
-                total += size;
-            }
-            length += total;
-            words().setUint32(wrote, total, true);
-            return SUCCESS;
-        },
-        // A terminal has no offset to go back to.
-        fd_seek: () => NOT_SEEKABLE,
-        fd_close: () => SUCCESS,
-        // Asked only of a stream that says it is not ready, which these never do.
-        poll_oneoff: () => NOT_SUPPORTED,
-        proc_exit(status) {
-            throw new Exited(status);
-        },
-    };
-    const instance = new WebAssembly.Instance(module, { wasi_snapshot_preview1: calls });
-    memory = instance.exports.memory;
-    let status = null;
-    try {
-        instance.exports._start();
-        status = 0;
-    } catch (stop) {
-        if (stop instanceof Exited) status = stop.status;
-        else if (!(stop instanceof Waiting)) throw stop;
-    }
-    const output = new Uint8Array(length);
-    let at = 0;
-    for (const part of written) {
-        output.set(part, at);
-        at += part.length;
-    }
-    return { output, starts, status };
-}
-
 const transcript = document.getElementById('transcript');
 const form = document.getElementById('entry');
 const field = document.getElementById('line');
 const endButton = document.getElementById('end');
+const copyButton = document.getElementById('copy');
+const saveButton = document.getElementById('save');
 const againButton = document.getElementById('again');
 const status = document.getElementById('status');
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
+// The keyboard for each prompt, from the list of rules, which the build
+// writes from the program's own field table.
+const keyboards = new Map(
+    [...document.querySelectorAll('[data-prompt]')].map((rule) => [
+        rule.dataset.prompt,
+        rule.dataset.inputmode,
+    ]),
+);
+
 let module = null;
-let chunks = [];
-let ended = false;
-let shownChunks = 0;
-let shownBytes = 0;
+// The running program: its instance and what it has not read yet.
+let session = null;
 
 // A part of the transcript: the program's output, what was typed, or the
 // page's own word.
@@ -137,39 +72,199 @@ function setOpen(open) {
     endButton.disabled = !open;
 }
 
-// Runs the program over everything entered and shows what is new.
-function advance() {
-    let result;
+// The program's output from the banner before the record to its end, or
+// null when it printed no record: the second banner of the dialogue.
+function recordRange() {
+    const parts = [...transcript.querySelectorAll('.out')];
+    const banners = /^\*+ .* \*+$/gm;
+    const text = parts.map((part) => part.textContent).join('');
+    banners.exec(text);
+    const second = banners.exec(text);
+    if (second === null) return null;
+    let at = second.index;
+    const range = document.createRange();
+    for (const part of parts) {
+        const length = part.textContent.length;
+        if (at < length) {
+            range.setStart(part.firstChild, at);
+            break;
+        }
+        at -= length;
+    }
+    range.setEnd(parts.at(-1).firstChild, parts.at(-1).textContent.length);
+    return range;
+}
+
+function finish(note) {
+    show('note', note);
+    setOpen(false);
+    session = null;
+    // The record stays until asked to go: the next Enter or Space copies it.
+    copyButton.disabled = recordRange() === null;
+    saveButton.disabled = false;
+    (copyButton.disabled ? saveButton : copyButton).focus();
+}
+
+// The page's answers to the program's WASI calls, for one session.
+function systemCalls(current) {
+    const bytes = (pointer, count) => new Uint8Array(current.memory.buffer, pointer, count);
+    const words = () => new DataView(current.memory.buffer);
+    // The buffers of a read or write: a count of (pointer, length) pairs.
+    const buffers = (list, count) =>
+        Array.from({ length: count }, (_, i) => [
+            words().getUint32(list + 8 * i, true),
+            words().getUint32(list + 8 * i + 4, true),
+        ]);
+    return {
+        fd_read(fd, list, count, read) {
+            if (fd !== 0) return BAD_DESCRIPTOR;
+            const { exports } = current.instance;
+            if (exports.asyncify_get_state() === REWINDING) exports.asyncify_stop_rewind();
+            const waiting = current.next === current.lines.length && !current.ended;
+            if (waiting || performance.now() > current.deadline) {
+                // Stops the program here; resuming it makes this call again.
+                words().setUint32(current.stack, current.stack + 8, true);
+                words().setUint32(current.stack + 4, current.stack + WASM_PAGE, true);
+                exports.asyncify_start_unwind(current.stack);
+                return SUCCESS;
+            }
+            if (current.next === current.lines.length) {
+                words().setUint32(read, 0, true);
+                return SUCCESS;
+            }
+            if (current.offset === 0) {
+                current.line = encoder.encode(current.lines[current.next]);
+                flush(current);
+                show('typed', current.lines[current.next]);
+            }
+            const { line } = current;
+            let taken = 0;
+            for (const [pointer, room] of buffers(list, count)) {
+                const part = line.subarray(current.offset, current.offset + room);
+                bytes(pointer, part.length).set(part);
+                current.offset += part.length;
+                taken += part.length;
+                if (current.offset === line.length) break;
+            }
+            if (current.offset === line.length) {
+                // Read lines are let go, so that a long paste is not kept twice.
+                current.lines[current.next] = null;
+                current.next += 1;
+                current.offset = 0;
+            }
+            words().setUint32(read, taken, true);
+            return SUCCESS;
+        },
+        // Standard output and standard error go to one screen, as at a terminal.
+        fd_write(fd, list, count, wrote) {
+            if (fd !== 1 && fd !== 2) return BAD_DESCRIPTOR;
+            let total = 0;
+            for (const [pointer, size] of buffers(list, count)) {
+                current.written.push(bytes(pointer, size).slice());
+                total += size;
+            }
+            words().setUint32(wrote, total, true);
+            return SUCCESS;
+        },
+        // A terminal has no offset to go back to.
+        fd_seek: () => NOT_SEEKABLE,
+        fd_close: () => SUCCESS,
+        // Asked only of a stream that says it is not ready, which these never do.
+        poll_oneoff: () => NOT_SUPPORTED,
+        proc_exit(status) {
+            throw new Exited(status);
+        },
+    };
+}
+
+// Shows what the program wrote since the last time, and sets the keyboard
+// for the prompt it ends with. Output is written in whole prompts and
+// records, never cut inside a character.
+function flush(current) {
+    if (current.written.length === 0) return;
+    const text = decoder.decode(concat(current.written));
+    current.written = [];
+    show('out', text);
+    const lineStart = text.lastIndexOf('\n') + 1;
+    current.prompt = lineStart === 0 ? current.prompt + text : text.slice(lineStart);
+    field.inputMode = keyboards.get(current.prompt) ?? 'text';
+}
+
+function concat(parts) {
+    const whole = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
+    let at = 0;
+    for (const part of parts) {
+        whole.set(part, at);
+        at += part.length;
+    }
+    return whole;
+}
+
+// Runs the program until it waits for a line, ends, or has had its slice of
+// time; in the last case it goes on at the browser's next turn.
+function resume(current) {
+    if (current !== session || current.running) return;
+    const { exports } = current.instance;
+    current.deadline = performance.now() + SLICE_MS;
+    current.running = true;
+    if (current.stopped) exports.asyncify_start_rewind(current.stack);
+    let exit = null;
     try {
-        result = run(module, chunks, ended);
-    } catch (error) {
-        show('note', `[libro si è fermato / libro stopped: ${error.message}]\n`);
-        setOpen(false);
-        againButton.focus();
-        return;
+        exports._start();
+        if (exports.asyncify_get_state() === UNWINDING) {
+            exports.asyncify_stop_unwind();
+            current.stopped = true;
+        } else {
+            exit = 0;
+        }
+    } catch (stop) {
+        if (!(stop instanceof Exited)) {
+            flush(current);
+            finish(`[libro si è fermato / libro stopped: ${stop.message}]\n`);
+            return;
+        }
+        exit = stop.status;
+    } finally {
+        current.running = false;
     }
-    const { output, starts } = result;
-    for (let i = shownChunks; i < starts.length; i += 1) {
-        // Output is written in whole prompts and records, never cut inside a character.
-        show('out', decoder.decode(output.subarray(shownBytes, starts[i])));
-        show('typed', decoder.decode(chunks[i]));
-        shownBytes = starts[i];
-    }
-    shownChunks = starts.length;
-    show('out', decoder.decode(output.subarray(shownBytes)));
-    shownBytes = output.length;
-    if (result.status !== null) {
-        const code = result.status;
-        show('note', `[libro è uscito con stato ${code} / libro exited with status ${code}]\n`);
-        setOpen(false);
-        againButton.focus();
+    flush(current);
+    if (exit !== null) {
+        finish(`[libro è uscito con stato ${exit} / libro exited with status ${exit}]\n`);
+    } else if (current.next < current.lines.length || current.ended) {
+        setTimeout(() => resume(current), 0);
     }
     field.scrollIntoView({ block: 'nearest' });
 }
 
+function startSession() {
+    const current = {
+        instance: null,
+        memory: null,
+        stack: 0,
+        lines: [],
+        next: 0,
+        line: null,
+        offset: 0,
+        ended: false,
+        written: [],
+        prompt: '',
+        deadline: 0,
+        running: false,
+        stopped: false,
+    };
+    current.instance = new WebAssembly.Instance(module, {
+        wasi_snapshot_preview1: systemCalls(current),
+    });
+    current.memory = current.instance.exports.memory;
+    current.stack = current.memory.grow(1) * WASM_PAGE;
+    session = current;
+    resume(current);
+}
+
 function enter(...texts) {
-    chunks.push(...texts.map((text) => encoder.encode(text)));
-    advance();
+    if (session === null) return;
+    session.lines.push(...texts);
+    resume(session);
 }
 
 // As Ctrl-D at a terminal: what was typed is handed over without a line
@@ -179,22 +274,22 @@ function ctrlD() {
         const text = field.value;
         field.value = '';
         enter(text);
-    } else {
-        ended = true;
-        advance();
+    } else if (session !== null) {
+        session.ended = true;
+        resume(session);
     }
 }
 
 function startAgain() {
-    chunks = [];
-    ended = false;
-    shownChunks = 0;
-    shownBytes = 0;
+    session = null;
     transcript.replaceChildren();
     field.value = '';
+    status.textContent = '';
+    copyButton.disabled = true;
+    saveButton.disabled = true;
     setOpen(true);
     field.focus();
-    advance();
+    startSession();
 }
 
 form.addEventListener('submit', (event) => {
@@ -227,11 +322,42 @@ field.addEventListener('paste', (event) => {
 // The button ends the input at once, as two Ctrl-D would after part of a line.
 endButton.addEventListener('click', () => {
     if (field.value !== '') ctrlD();
-    if (!endButton.disabled) ctrlD();
+    ctrlD();
     if (!field.disabled) field.focus();
 });
 
+// Copies the record as plain text; where the browser refuses, selects it for
+// the user to copy.
+copyButton.addEventListener('click', async () => {
+    const range = recordRange();
+    try {
+        await navigator.clipboard.writeText(range.toString());
+        status.textContent = 'Scheda copiata / Record copied';
+    } catch {
+        const selection = window.getSelection();
+        selection.removeAllRanges();
+        selection.addRange(range);
+        status.textContent = 'Scheda selezionata: copiala con Ctrl-C / Record selected: copy it with Ctrl-C';
+    }
+});
+
+// Downloads the whole transcript, as the screen shows it.
+saveButton.addEventListener('click', () => {
+    const file = new Blob([transcript.textContent], { type: 'text/plain;charset=utf-8' });
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(file);
+    link.download = 'libro.txt';
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 0);
+});
+
 againButton.addEventListener('click', startAgain);
+
+// Kept offline after the first visit, where the browser can (a web server,
+// not a file: address).
+if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('service-worker.js').catch(() => {});
+}
 
 try {
     const response = await fetch('libro.wasm');

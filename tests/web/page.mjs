@@ -23,7 +23,7 @@ const native = process.env.LIBRO_NATIVE ?? join(root, 'build', 'libro');
 // and Enter pressed where it ends in a line break; the rest are these.
 const CTRL_D = { keys: 'Ctrl-D' };
 const END_BUTTON = { keys: 'Tab to the end button, Space' };
-const START_AGAIN = { keys: 'Tab twice to the restart button, Enter' };
+const START_AGAIN = { keys: 'Tab to the restart button, Enter' };
 const paste = (text) => ({ paste: text });
 
 // The bytes the program reads for the steps, as at a terminal: Ctrl-D hands
@@ -70,10 +70,10 @@ async function perform(page, step) {
         await page.keyboard.press('Tab');
         await page.keyboard.press(' ');
     } else if (step === START_AGAIN) {
-        // Once the program has ended the restart button has the focus already.
-        const ended = await page.$eval('#line', (field) => field.disabled);
-        if (!ended) {
-            await page.keyboard.press('Tab');
+        // Once the program has ended the focus is on the record's buttons,
+        // before the restart button.
+        await page.keyboard.press('Tab');
+        while ((await page.evaluate(() => document.activeElement.id)) !== 'again') {
             await page.keyboard.press('Tab');
         }
         await page.keyboard.press('Enter');

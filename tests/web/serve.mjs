@@ -11,6 +11,8 @@ const types = {
     '.css': 'text/css; charset=utf-8',
     '.js': 'text/javascript; charset=utf-8',
     '.wasm': 'application/wasm',
+    '.webmanifest': 'application/manifest+json',
+    '.png': 'image/png',
 };
 
 // Resolves to the address of the folder's index.html and a function that

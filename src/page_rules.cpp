@@ -1,0 +1,86 @@
+// Prints the page's list of rules, in Italian and in English, from the field
+// table the program itself keeps to: the build puts it into the page's
+// index.html, so that what the page says is what the program does. Each item
+// carries the prompt of its field and the keyboard a phone should show there;
+// the page picks the keyboard by the prompt the program has just printed.
+#include "book.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// ISBN-13, the form printed on books since 2007.
+constexpr std::size_t isbn13_digits = 13;
+
+// The field's name as the record prints it: its echo up to the colon.
+std::string_view name_of(const char *echo)
+{
+    const std::string_view line(echo);
+    return line.substr(0, line.find(':'));
+}
+
+// A number as each language writes it: the Italian one with a decimal comma.
+std::string numeral(double value, bool italian)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    std::string written(text);
+    if (italian && written.find('.') != std::string::npos)
+        written.replace(written.find('.'), 1, ",");
+    return written;
+}
+
+void item(std::string_view prompt, const char *echo, const char *keyboard, const std::string &rule,
+          std::string_view english_name, const std::string &english_rule)
+{
+    std::printf("<li data-prompt=\"%.*s\" data-inputmode=\"%s\"><b>%.*s</b>: %s<br>"
+                "<span lang=\"en\"><b>%.*s</b>: %s</span></li>\n",
+                static_cast<int>(prompt.size()), prompt.data(), keyboard,
+                static_cast<int>(name_of(echo).size()), name_of(echo).data(), rule.c_str(),
+                static_cast<int>(english_name.size()), english_name.data(), english_rule.c_str());
+}
+
+void text_item(const TextField &field, std::string_view english_name)
+{
+    const std::string limit = std::to_string(field.limit);
+    item(field.prompt, field.echo, "text",
+         "da 1 a " + limit + " caratteri (byte: una lettera accentata ne conta 2)",
+         english_name, "1 to " + limit + " characters (bytes: an accented letter counts as 2)");
+}
+
+} // namespace
+
+int main()
+{
+    std::printf("<ul>\n");
+    text_item(field::isbn, "ISBN");
+    text_item(field::title, "Title");
+    text_item(field::author, "Author");
+    text_item(field::publisher, "Publisher");
+    const double above = field::price_above;
+    item(field::price.prompt, field::price.echo, "decimal",
+         "più di " + numeral(above, true) + " e al più " + numeral(field::price_most, true)
+             + ", con la virgola o il punto (12,50 o 12.50), senza separare le migliaia",
+         "Price",
+         "more than " + numeral(above, false) + " and at most " + numeral(field::price_most, false)
+             + ", with a decimal comma or point (12,50 or 12.50), thousands not grouped");
+    const std::string least = std::to_string(field::pages_least);
+    const std::string most = std::to_string(field::pages_most);
+    item(field::pages.prompt, field::pages.echo, "numeric",
+         "un numero intero da " + least + " a " + most, "Pages",
+         "a whole number from " + least + " to " + most);
+    std::printf("</ul>\n");
+    if (field::isbn.limit < isbn13_digits) {
+        const std::string limit = std::to_string(field::isbn.limit);
+        std::printf("<p>Un ISBN di %zu cifre non entra nel campo di %s caratteri: scrivi l'ISBN di "
+                    "%s cifre, senza trattini.<br><span lang=\"en\">A %zu-digit ISBN does not fit "
+                    "the %s-character field: enter the %s-digit ISBN, without hyphens.</span></p>\n",
+                    isbn13_digits, limit.c_str(), limit.c_str(), isbn13_digits, limit.c_str(),
+                    limit.c_str());
+    }
+    std::printf("<p>Una risposta che non rispetta la regola viene chiesta di nuovo.<br>"
+                "<span lang=\"en\">An answer that breaks its rule is asked for again.</span></p>\n");
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
