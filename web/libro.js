@@ -24,7 +24,10 @@ const WASM_PAGE = 65536;
 
 // The longest the program runs before it lets the browser draw and answer,
 // so that a long paste goes in slices and never freezes the page.
+// Nor does it show more text than the browser lays out in a few
+// milliseconds.
 const SLICE_MS = 10;
+const TEXT_PER_SLICE = 65536;
 
 // Thrown by the program's exit.
 class Exited {
@@ -46,25 +49,51 @@ const decoder = new TextDecoder();
 
 // The keyboard for each prompt, from the list of rules, which the build
 // writes from the program's own field table.
-const keyboards = new Map(
-    [...document.querySelectorAll('[data-prompt]')].map((rule) => [
-        rule.dataset.prompt,
-        rule.dataset.inputmode,
-    ]),
-);
+const keyboards = [...document.querySelectorAll('[data-prompt]')].map((rule) => ({
+    prompt: rule.dataset.prompt,
+    inputMode: rule.dataset.inputmode,
+}));
 
 let module = null;
 // The running program: its instance and what it has not read yet.
 let session = null;
 
+// Where the transcript's parts go. The first parts go into the transcript
+// itself; past them, each new batch goes into a box of its own, so that the
+// browser lays out what is new, not all of a long session again. A box is
+// begun only where a line ends, unless a line alone fills it.
+const PARTS_PER_BOX = 500;
+const TEXT_PER_BOX = 32768;
+let box = transcript;
+let boxParts = 0;
+let boxText = 0;
+let lineOpen = false;
+
 // A part of the transcript: the program's output, what was typed, or the
 // page's own word.
 function show(kind, text) {
     if (text === '') return;
+    if ((boxParts >= PARTS_PER_BOX && !lineOpen) || boxText >= TEXT_PER_BOX) {
+        box = document.createElement('div');
+        transcript.append(box);
+        boxParts = 0;
+        boxText = 0;
+    }
     const part = document.createElement('span');
     part.className = kind;
     part.textContent = text;
-    transcript.append(part);
+    box.append(part);
+    boxParts += 1;
+    boxText += text.length;
+    lineOpen = !text.endsWith('\n');
+}
+
+function clearTranscript() {
+    transcript.replaceChildren();
+    box = transcript;
+    boxParts = 0;
+    boxText = 0;
+    lineOpen = false;
 }
 
 function setOpen(open) {
@@ -121,7 +150,9 @@ function systemCalls(current) {
             const { exports } = current.instance;
             if (exports.asyncify_get_state() === REWINDING) exports.asyncify_stop_rewind();
             const waiting = current.next === current.lines.length && !current.ended;
-            if (waiting || performance.now() > current.deadline) {
+            const sliceOver =
+                performance.now() > current.deadline || current.shownText >= TEXT_PER_SLICE;
+            if (waiting || sliceOver) {
                 // Stops the program here; resuming it makes this call again.
                 words().setUint32(current.stack, current.stack + 8, true);
                 words().setUint32(current.stack + 4, current.stack + WASM_PAGE, true);
@@ -132,12 +163,9 @@ function systemCalls(current) {
                 words().setUint32(read, 0, true);
                 return SUCCESS;
             }
-            if (current.offset === 0) {
-                current.line = encoder.encode(current.lines[current.next]);
-                flush(current);
-                show('typed', current.lines[current.next]);
-            }
+            if (current.offset === 0) current.line = encoder.encode(current.lines[current.next]);
             const { line } = current;
+            const from = current.offset;
             let taken = 0;
             for (const [pointer, room] of buffers(list, count)) {
                 const part = line.subarray(current.offset, current.offset + room);
@@ -146,6 +174,12 @@ function systemCalls(current) {
                 taken += part.length;
                 if (current.offset === line.length) break;
             }
+            // What is read is shown as it is read, after what the program
+            // wrote before reading it: a long line in as many parts as reads.
+            flush(current);
+            const typed = current.typed.decode(line.subarray(from, current.offset), { stream: true });
+            show('typed', typed);
+            current.shownText += typed.length;
             if (current.offset === line.length) {
                 // Read lines are let go, so that a long paste is not kept twice.
                 current.lines[current.next] = null;
@@ -178,16 +212,17 @@ function systemCalls(current) {
 }
 
 // Shows what the program wrote since the last time, and sets the keyboard
-// for the prompt it ends with. Output is written in whole prompts and
+// for the prompt it ends with (a prompt is written whole, at once). Output is written in whole prompts and
 // records, never cut inside a character.
 function flush(current) {
     if (current.written.length === 0) return;
     const text = decoder.decode(concat(current.written));
     current.written = [];
     show('out', text);
-    const lineStart = text.lastIndexOf('\n') + 1;
-    current.prompt = lineStart === 0 ? current.prompt + text : text.slice(lineStart);
-    field.inputMode = keyboards.get(current.prompt) ?? 'text';
+    // Set only when it changes: a change tells the system's keyboard, which
+    // asks where the field is on the screen.
+    const keyboard = keyboards.find(({ prompt }) => text.endsWith(prompt))?.inputMode ?? 'text';
+    if (field.inputMode !== keyboard) field.inputMode = keyboard;
 }
 
 function concat(parts) {
@@ -206,6 +241,7 @@ function resume(current) {
     if (current !== session || current.running) return;
     const { exports } = current.instance;
     current.deadline = performance.now() + SLICE_MS;
+    current.shownText = 0;
     current.running = true;
     if (current.stopped) exports.asyncify_start_rewind(current.stack);
     let exit = null;
@@ -247,8 +283,10 @@ function startSession() {
         offset: 0,
         ended: false,
         written: [],
-        prompt: '',
         deadline: 0,
+        shownText: 0,
+        // Decodes what is read, which may end inside a character.
+        typed: new TextDecoder(),
         running: false,
         stopped: false,
     };
@@ -261,9 +299,10 @@ function startSession() {
     resume(current);
 }
 
-function enter(...texts) {
+// Enters the lines given (a paste may hold more than a call takes arguments).
+function enter(texts) {
     if (session === null) return;
-    session.lines.push(...texts);
+    for (const text of texts) session.lines.push(text);
     resume(session);
 }
 
@@ -273,7 +312,7 @@ function ctrlD() {
     if (field.value !== '') {
         const text = field.value;
         field.value = '';
-        enter(text);
+        enter([text]);
     } else if (session !== null) {
         session.ended = true;
         resume(session);
@@ -282,7 +321,7 @@ function ctrlD() {
 
 function startAgain() {
     session = null;
-    transcript.replaceChildren();
+    clearTranscript();
     field.value = '';
     status.textContent = '';
     copyButton.disabled = true;
@@ -296,7 +335,7 @@ form.addEventListener('submit', (event) => {
     event.preventDefault();
     const text = field.value;
     field.value = '';
-    enter(`${text}\n`);
+    enter([`${text}\n`]);
 });
 
 field.addEventListener('keydown', (event) => {
@@ -316,7 +355,7 @@ field.addEventListener('paste', (event) => {
         field.value.slice(0, field.selectionStart) + text + field.value.slice(field.selectionEnd);
     const lines = whole.split(/\r?\n/);
     field.value = lines.pop();
-    enter(...lines.map((line) => `${line}\n`));
+    enter(lines.map((line) => `${line}\n`));
 });
 
 // The button ends the input at once, as two Ctrl-D would after part of a line.

@@ -21,14 +21,18 @@ const native = process.env.LIBRO_NATIVE ?? join(root, 'build', 'libro');
 
 // What a case does, one step after another: a string is typed key by key,
 // and Enter pressed where it ends in a line break; the rest are these.
-const CTRL_D = { keys: 'Ctrl-D' };
+export const CTRL_D = { keys: 'Ctrl-D' };
 const END_BUTTON = { keys: 'Tab to the end button, Space' };
 const START_AGAIN = { keys: 'Tab to the restart button, Enter' };
-const paste = (text) => ({ paste: text });
+export const paste = (text) => ({ paste: text });
+// The field's value set at once, then Enter: typing 70,000 keys takes minutes.
+const entered = (text) => ({ set: text });
+// Waits for the program's exit and checks its status, before the next step.
+const exited = (status) => ({ exited: status });
 
 // The bytes the program reads for the steps, as at a terminal: Ctrl-D hands
 // over what is in the field, or ends the input when the field is empty.
-function inputOf(steps) {
+export function inputOf(steps) {
     let input = '';
     let field = '';
     for (const step of steps) {
@@ -44,6 +48,11 @@ function inputOf(steps) {
         } else if (step === START_AGAIN) {
             input = '';
             field = '';
+        } else if (step.set !== undefined) {
+            input += `${step.set}\n`;
+            field = '';
+        } else if (step.exited !== undefined) {
+            // Nothing is read.
         } else {
             const lines = (field + step.paste).split(/\r?\n/);
             field = lines.pop();
@@ -59,7 +68,7 @@ async function chord(page, key) {
     await page.keyboard.up('Control');
 }
 
-async function perform(page, step) {
+export async function perform(page, step) {
     if (typeof step === 'string') {
         const [text, enter] = step.endsWith('\n') ? [step.slice(0, -1), true] : [step, false];
         await page.keyboard.type(text);
@@ -77,6 +86,15 @@ async function perform(page, step) {
             await page.keyboard.press('Tab');
         }
         await page.keyboard.press('Enter');
+    } else if (step.set !== undefined) {
+        await page.$eval('#line', (field, text) => {
+            field.value = text;
+        }, step.set);
+        await page.keyboard.press('Enter');
+    } else if (step.exited !== undefined) {
+        const note = await page.waitForSelector('#transcript .note');
+        const text = await note.evaluate((element) => element.textContent);
+        assert.match(text, new RegExp(`stato ${step.exited} / .* status ${step.exited}\\]`));
     } else {
         // Copied from a scratch text area with Ctrl-C, then pasted into the
         // field with Ctrl-V, through the browser's own clipboard.
@@ -98,9 +116,9 @@ async function perform(page, step) {
     }
 }
 
-const reading = '************* Lettura dati del record ***************\n';
-const writing = '************* Scrittura dati del record ***************\n';
-const record = [
+export const reading = '************* Lettura dati del record ***************\n';
+export const writing = '************* Scrittura dati del record ***************\n';
+export const record = [
     '88-04\n', 'Il nome della rosa\n', 'Umberto Eco\n', 'Bompiani\n', '12.50\n', '503\n',
 ];
 
@@ -150,6 +168,27 @@ const cases = [
         steps: [paste('88-04\r\nTitolo\r\nAut'), 'ore\n', paste('Casa\n12,50 300\nmore\n')],
     },
     {
+        name: 'end of input at the first prompt, then start again and a whole record',
+        steps: [CTRL_D, exited(1), START_AGAIN, ...record],
+    },
+    {
+        name: 'part of an ISBN typed, the rest and a title pasted at the caret',
+        steps: ['88', paste('-04\nTitolo\n'), ...record.slice(2)],
+        screen:
+            `${reading}Inserisci Isbn: 88-04\nInserisci Titolo: Titolo\n` +
+            'Inserisci Autore: Umberto Eco\nInserisci Casa Editrice: Bompiani\n' +
+            `Inserisci Prezzo: 12.50\nInserisci pagine: 503\n${writing}` +
+            'Isbn: 88-04\nTitolo: Titolo\nAutore: Umberto Eco\n' +
+            'Casa Editrice: Bompiani\nPrezzo: 12.50\nPagine: 503\n\n',
+    },
+    {
+        name: 'titles of 70,000 bytes, one entered and one pasted, then a record',
+        steps: [
+            '88-04\n', entered('t'.repeat(70_000)), paste(`${'p'.repeat(70_000)}\n`),
+            ...record.slice(1),
+        ],
+    },
+    {
         name: 'start again, before the end and after it',
         steps: ['88-04\n', 'Titolo\n', START_AGAIN, ...record, START_AGAIN, '1\n', 'T\n', CTRL_D],
     },
@@ -158,8 +197,8 @@ const cases = [
 const textOf = (parts) => parts.map((part) => part.text).join('');
 
 // The parts of the transcript: the program's, what was typed, the page's.
-function transcriptOf(page) {
-    return page.$$eval('#transcript > span', (parts) =>
+export function transcriptOf(page) {
+    return page.$$eval('#transcript span', (parts) =>
         parts.map((part) => ({ kind: part.className, text: part.textContent })),
     );
 }
@@ -191,7 +230,7 @@ export function testPage(name) {
                 await page.waitForSelector('#transcript > span');
                 await page.focus('#line');
                 for (const step of steps) await perform(page, step);
-                await page.waitForSelector('#transcript > .note');
+                await page.waitForSelector('#transcript .note');
 
                 const expected = spawnSync(native, { input: inputOf(steps) });
                 const parts = await transcriptOf(page);
@@ -208,6 +247,9 @@ export function testPage(name) {
                         assert.match(parts[i - 1].text, /: $/, `entry ${i} follows no prompt`);
                     }
                 });
+                // Each line read is shown once, in the order read.
+                const typed = textOf(parts.filter((part) => part.kind === 'typed'));
+                assert.ok(inputOf(steps).toString().startsWith(typed), 'the entries shown differ');
                 assert.deepEqual(elsewhere, [], 'the page loaded something from elsewhere');
                 if (screen !== undefined) {
                     assert.equal(textOf(parts.filter((part) => part.kind !== 'note')), screen);
