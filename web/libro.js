@@ -72,7 +72,7 @@ let lineOpen = false;
 // A part of the transcript: the program's output, what was typed, or the
 // page's own word.
 function show(kind, text) {
-    if (text === '') return;
+    if (text === '') return null;
     if ((boxParts >= PARTS_PER_BOX && !lineOpen) || boxText >= TEXT_PER_BOX) {
         box = document.createElement('div');
         transcript.append(box);
@@ -86,6 +86,7 @@ function show(kind, text) {
     boxParts += 1;
     boxText += text.length;
     lineOpen = !text.endsWith('\n');
+    return part;
 }
 
 function clearTranscript() {
@@ -102,34 +103,24 @@ function setOpen(open) {
 }
 
 // The program's output from the banner before the record to its end, or
-// null when it printed no record: the second banner of the dialogue.
-function recordRange() {
-    const parts = [...transcript.querySelectorAll('.out')];
-    const banners = /^\*+ .* \*+$/gm;
-    const text = parts.map((part) => part.textContent).join('');
-    banners.exec(text);
-    const second = banners.exec(text);
-    if (second === null) return null;
-    let at = second.index;
+// null when it printed no record: from the second banner of the dialogue.
+function recordRange(current) {
+    if (current.recordStart === null) return null;
     const range = document.createRange();
-    for (const part of parts) {
-        const length = part.textContent.length;
-        if (at < length) {
-            range.setStart(part.firstChild, at);
-            break;
-        }
-        at -= length;
-    }
-    range.setEnd(parts.at(-1).firstChild, parts.at(-1).textContent.length);
+    range.setStart(current.recordStart.part.firstChild, current.recordStart.offset);
+    range.setEnd(current.lastOutput.firstChild, current.lastOutput.textContent.length);
     return range;
 }
 
-function finish(note) {
+let record = null;
+
+function finish(current, note) {
     show('note', note);
     setOpen(false);
     session = null;
     // The record stays until asked to go: the next Enter or Space copies it.
-    copyButton.disabled = recordRange() === null;
+    record = recordRange(current);
+    copyButton.disabled = record === null;
     saveButton.disabled = false;
     (copyButton.disabled ? saveButton : copyButton).focus();
 }
@@ -218,7 +209,14 @@ function flush(current) {
     if (current.written.length === 0) return;
     const text = decoder.decode(concat(current.written));
     current.written = [];
-    show('out', text);
+    const part = show('out', text);
+    current.lastOutput = part;
+    // The banners, counted as they pass: what was typed is not in the
+    // output, so no entry can look like one.
+    for (const banner of text.matchAll(/\*+ [^\n]* \*+\n/g)) {
+        current.banners += 1;
+        if (current.banners === 2) current.recordStart = { part, offset: banner.index };
+    }
     // Set only when it changes: a change tells the system's keyboard, which
     // asks where the field is on the screen.
     const keyboard = keyboards.find(({ prompt }) => text.endsWith(prompt))?.inputMode ?? 'text';
@@ -256,7 +254,7 @@ function resume(current) {
     } catch (stop) {
         if (!(stop instanceof Exited)) {
             flush(current);
-            finish(`[libro si è fermato / libro stopped: ${stop.message}]\n`);
+            finish(current, `[libro si è fermato / libro stopped: ${stop.message}]\n`);
             return;
         }
         exit = stop.status;
@@ -265,7 +263,7 @@ function resume(current) {
     }
     flush(current);
     if (exit !== null) {
-        finish(`[libro è uscito con stato ${exit} / libro exited with status ${exit}]\n`);
+        finish(current, `[libro è uscito con stato ${exit} / libro exited with status ${exit}]\n`);
     } else if (current.next < current.lines.length || current.ended) {
         setTimeout(() => resume(current), 0);
     }
@@ -285,6 +283,9 @@ function startSession() {
         written: [],
         deadline: 0,
         shownText: 0,
+        banners: 0,
+        recordStart: null,
+        lastOutput: null,
         // Decodes what is read, which may end inside a character.
         typed: new TextDecoder(),
         running: false,
@@ -299,11 +300,15 @@ function startSession() {
     resume(current);
 }
 
-// Enters the lines given (a paste may hold more than a call takes arguments).
-function enter(texts) {
+// Enters the lines given (a paste may hold more than a call takes arguments)
+// and runs the program over them, at once or, after a paste, at the
+// browser's next turn, so that the paste's own task stays short.
+function enter(texts, { later = false } = {}) {
     if (session === null) return;
     for (const text of texts) session.lines.push(text);
-    resume(session);
+    const current = session;
+    if (later) setTimeout(() => resume(current), 0);
+    else resume(current);
 }
 
 // As Ctrl-D at a terminal: what was typed is handed over without a line
@@ -324,6 +329,7 @@ function startAgain() {
     clearTranscript();
     field.value = '';
     status.textContent = '';
+    record = null;
     copyButton.disabled = true;
     saveButton.disabled = true;
     setOpen(true);
@@ -355,7 +361,10 @@ field.addEventListener('paste', (event) => {
         field.value.slice(0, field.selectionStart) + text + field.value.slice(field.selectionEnd);
     const lines = whole.split(/\r?\n/);
     field.value = lines.pop();
-    enter(lines.map((line) => `${line}\n`));
+    enter(
+        lines.map((line) => `${line}\n`),
+        { later: true },
+    );
 });
 
 // The button ends the input at once, as two Ctrl-D would after part of a line.
@@ -368,7 +377,7 @@ endButton.addEventListener('click', () => {
 // Copies the record as plain text; where the browser refuses, selects it for
 // the user to copy.
 copyButton.addEventListener('click', async () => {
-    const range = recordRange();
+    const range = record;
     try {
         await navigator.clipboard.writeText(range.toString());
         status.textContent = 'Scheda copiata / Record copied';

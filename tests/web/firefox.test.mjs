@@ -1,3 +1,5 @@
+import { testApp } from './app.mjs';
 import { testPage } from './page.mjs';
 
 testPage('firefox');
+testApp('firefox');

@@ -1,0 +1,308 @@
+// The page as an app, in a browser: the record kept after the program ends,
+// copied and saved; the page offline once visited, and installable; the
+// keyboard for each prompt; the rules; a long paste; no accessibility fault
+// that axe-core finds. Also prints what an entry costs after 10,000 lines.
+//   LIBRO_PAGE=<the page's folder> LIBRO_NATIVE=<build/libro> node --test tests/web/
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { readdirSync, readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+import { launch } from './browsers.mjs';
+import { paste, perform, record, transcriptOf, writing } from './page.mjs';
+import { serve } from './serve.mjs';
+
+const root = fileURLToPath(new URL('../..', import.meta.url));
+const pages = join(root, 'build-wasi', 'web');
+const folder = process.env.LIBRO_PAGE ?? join(pages, readdirSync(pages)[0]);
+const native = process.env.LIBRO_NATIVE ?? join(root, 'build', 'libro');
+const axe = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+const textOf = (parts, kind) =>
+    parts
+        .filter((part) => part.kind === kind)
+        .map((part) => part.text)
+        .join('');
+const focused = (page) => page.evaluate(() => document.activeElement.id);
+
+// What the program wrote, from the transcript.
+async function programOutput(page) {
+    return textOf(await transcriptOf(page), 'out');
+}
+
+async function typeLines(page, lines) {
+    for (const line of lines) await perform(page, line);
+}
+
+// Pastes text into the field through the browser's clipboard, at the caret.
+async function pasteText(page, text) {
+    await perform(page, paste(text));
+}
+
+export function testApp(name) {
+    describe(`${name}: the page as an app`, () => {
+        let browser;
+        let server;
+        before(async () => {
+            server = await serve(folder);
+            browser = await launch(name);
+            // Chromium asks for the clipboard's permission; Firefox lets a
+            // click write to it.
+            if (name === 'chromium') {
+                await browser
+                    .defaultBrowserContext()
+                    .overridePermissions(server.url, ['clipboard-read', 'clipboard-sanitized-write']);
+            }
+        });
+        after(async () => {
+            await browser?.close();
+            await server?.close();
+        });
+
+        async function open(url = server.url) {
+            const page = await browser.newPage();
+            page.setDefaultTimeout(60_000);
+            await page.goto(url);
+            await page.waitForSelector('#transcript > span');
+            await page.focus('#line');
+            return page;
+        }
+
+        test('the record kept after Enter and Space, copied and saved', async () => {
+            const page = await open();
+            await typeLines(page, record);
+            await page.waitForSelector('#transcript .note');
+            const expected = spawnSync(native, { input: record.join('') }).stdout.toString();
+            const printed = expected.slice(expected.indexOf(writing));
+            assert.equal(await focused(page), 'copy');
+            const before = await page.$eval('#transcript', (element) => element.textContent);
+
+            // Copy through the clipboard, and paste it back into a text area.
+            await page.keyboard.press('Enter');
+            await page.waitForFunction(() => /copiata/.test(document.getElementById('status').textContent));
+            await page.keyboard.press(' ');
+            assert.equal(await page.$eval('#transcript', (element) => element.textContent), before);
+            assert.equal(await focused(page), 'copy');
+            await page.evaluate(() => {
+                const target = document.createElement('textarea');
+                target.id = 'pasted';
+                document.body.append(target);
+                target.focus();
+            });
+            await page.keyboard.down('Control');
+            await page.keyboard.press('v');
+            await page.keyboard.up('Control');
+            const copied = await page.$eval('#pasted', (area) => area.value);
+            assert.equal(copied, printed);
+            await page.$eval('#pasted', (area) => area.remove());
+
+            // Where the browser refuses the clipboard, the record is selected.
+            await page.evaluate(() => {
+                navigator.clipboard.writeText = () => Promise.reject(new Error('refused'));
+            });
+            await page.focus('#copy');
+            await page.keyboard.press('Enter');
+            await page.waitForFunction(() => /selezionata/.test(document.getElementById('status').textContent));
+            assert.equal(await page.evaluate(() => window.getSelection().toString()), printed);
+
+            // Save hands the whole transcript to the browser as a .txt file.
+            await page.evaluate(() => {
+                const makeURL = URL.createObjectURL;
+                URL.createObjectURL = (file) => {
+                    window.savedFile = file;
+                    return makeURL(file);
+                };
+                HTMLAnchorElement.prototype.click = function click() {
+                    window.savedName = this.download;
+                };
+            });
+            await page.focus('#save');
+            await page.keyboard.press('Enter');
+            const saved = await page.evaluate(async () => ({
+                name: window.savedName,
+                text: await window.savedFile.text(),
+            }));
+            assert.match(saved.name, /\.txt$/);
+            assert.equal(saved.text, before);
+            assert.ok(saved.text.includes(printed));
+            await page.close();
+        });
+
+        test('the keyboard for each prompt, from what the program prints', async () => {
+            const page = await open();
+            const form = await page.$$eval('#entry input', (inputs) => inputs.map((input) => input.type));
+            assert.deepEqual(form, ['text']);
+            assert.equal(await page.$eval('[role="log"]', (log) => log.id), 'transcript');
+            const seen = [];
+            const note = async () => {
+                const screen = (await transcriptOf(page)).map((part) => part.text).join('');
+                const prompt = screen.slice(screen.lastIndexOf('\n') + 1);
+                seen.push([prompt, await page.$eval('#line', (field) => field.inputMode)]);
+            };
+            await note();
+            for (const line of ['88-04\n', 'Titolo\n', 'Autore\n', 'Casa\n', 'abc\n', '12,50\n']) {
+                await perform(page, line);
+                await note();
+            }
+            assert.deepEqual(seen, [
+                ['Inserisci Isbn: ', 'text'],
+                ['Inserisci Titolo: ', 'text'],
+                ['Inserisci Autore: ', 'text'],
+                ['Inserisci Casa Editrice: ', 'text'],
+                ['Inserisci Prezzo: ', 'decimal'],
+                ['Inserisci Prezzo: ', 'decimal'],
+                ['Inserisci pagine: ', 'numeric'],
+            ]);
+            await page.close();
+        });
+
+        test('the rules, as the program keeps them, and a description', async () => {
+            const page = await open();
+            const rules = await page.$$eval('#rules [data-prompt]', (items) =>
+                items.map((item) => ({ prompt: item.dataset.prompt, text: item.textContent })),
+            );
+            assert.equal(rules.length, 6);
+            // Each text field's stated limit is where the program starts to ask again.
+            const filled = [];
+            for (const { prompt, text } of rules.slice(0, 4)) {
+                const [, limit] = text.match(/da 1 a (\d+) caratteri/);
+                assert.match(text, new RegExp(`1 to ${limit} characters`));
+                const run = (entry) =>
+                    spawnSync(native, { input: [...filled, entry, ''].join('\n') }).stdout.toString();
+                const asked = (output) => output.split(prompt).length - 1;
+                assert.equal(asked(run('x'.repeat(Number(limit)))), 1, `${prompt}${limit} bytes`);
+                assert.equal(asked(run('x'.repeat(Number(limit) + 1))), 2, `${prompt}${limit}+1`);
+                filled.push('x');
+            }
+            const page13 = await page.$eval('#rules', (section) => section.textContent);
+            assert.match(page13, /ISBN di 13 cifre non entra nel campo di 10 caratteri/);
+            assert.match(page13, /13-digit ISBN does not fit the 10-character field/);
+            assert.match(rules[4].text, /999,99/);
+            assert.match(rules[5].text, /da 1 a 9999/);
+            const description = await page.$eval('meta[name="description"]', (meta) => meta.content);
+            assert.ok(description.length > 50);
+            await page.close();
+        });
+
+        test('offline after one visit, the server stopped', async () => {
+            const own = await serve(folder);
+            const page = await browser.newPage();
+            page.setDefaultTimeout(60_000);
+            await page.goto(own.url);
+            await page.evaluate(() => navigator.serviceWorker.ready);
+            const cached = await page.evaluate(() => caches.keys());
+            assert.equal(cached.length, 1);
+            assert.match(cached[0], /^libro-\d+\.\d+\.\d+$/);
+            await own.close();
+            await page.reload();
+            await page.waitForSelector('#transcript > span');
+            await page.focus('#line');
+            await typeLines(page, record);
+            await page.waitForSelector('#transcript .note');
+            const expected = spawnSync(native, { input: record.join('') }).stdout.toString();
+            assert.equal(await programOutput(page), expected);
+            await page.close();
+        });
+
+        test('a paste of 1 MiB, in slices, losing no byte', async (t) => {
+            const page = await open();
+            // Long tasks from the paste on, where the browser reports them
+            // (Chromium): those of the copy before it are the test's own.
+            await page.evaluate(() => {
+                window.longest = 0;
+                let pasted = Infinity;
+                document.addEventListener('paste', () => {
+                    pasted = performance.now();
+                }, true);
+                if (PerformanceObserver.supportedEntryTypes.includes('longtask')) {
+                    new PerformanceObserver((list) => {
+                        for (const entry of list.getEntries()) {
+                            if (entry.startTime + entry.duration < pasted) continue;
+                            window.longest = Math.max(window.longest, entry.duration);
+                        }
+                    }).observe({ type: 'longtask' });
+                }
+            });
+            const wrong = '12345678901\n'.repeat(Math.ceil(2 ** 20 / 12));
+            const input = `${wrong}${'x'.repeat(70_000)}\n${record.join('')}`;
+            await pasteText(page, input);
+            // The paste is entered over several turns of the browser.
+            const shownAtOnce = await page.$$eval('#transcript .typed', (parts) => parts.length);
+            assert.ok(shownAtOnce < input.split('\n').length - 1, 'the paste went in at once');
+            await page.waitForSelector('#transcript .note', { timeout: 120_000 });
+            // Joined in the page: 175,000 parts are too many to hand over one by one.
+            const shown = await page.evaluate(() => {
+                const text = (kind) =>
+                    [...document.querySelectorAll(`#transcript .${kind}`)]
+                        .map((part) => part.textContent)
+                        .join('');
+                return { out: text('out'), typed: text('typed') };
+            });
+            const expected = spawnSync(native, { input, maxBuffer: 2 ** 26 });
+            assert.ok(Buffer.from(shown.out).equals(expected.stdout), 'the output differs');
+            assert.ok(shown.typed === input, 'the entries shown differ');
+            const longest = await page.evaluate(() => window.longest);
+            if (longest > 0) t.diagnostic(`${name}: the longest task of a 1 MiB paste took ${longest} ms`);
+            await page.close();
+        });
+
+        test('what an entry costs after 10,000 lines (printed, not judged)', async (t) => {
+            const page = await open();
+            await pasteText(page, '12345678901\n'.repeat(10_000));
+            await page.waitForFunction(
+                () => document.querySelectorAll('#transcript .typed').length === 10_000,
+                { timeout: 120_000 },
+            );
+            const times = await page.evaluate(() => {
+                const field = document.getElementById('line');
+                const form = document.getElementById('entry');
+                return Array.from({ length: 5 }, () => {
+                    field.value = '12345678901';
+                    const start = performance.now();
+                    form.requestSubmit();
+                    return performance.now() - start;
+                });
+            });
+            const median = times.sort((a, b) => a - b)[2];
+            t.diagnostic(`${name}: an entry after 10,000 lines took ${median.toFixed(2)} ms`);
+            await page.close();
+        });
+
+        test('no fault axe-core finds, at the start and with the record', async () => {
+            const page = await open();
+            const audit = async () => {
+                await page.evaluate(axe);
+                const { violations } = await page.evaluate(() => window.axe.run());
+                return violations.map((violation) => `${violation.id}: ${violation.help}`);
+            };
+            assert.deepEqual(await audit(), []);
+            await typeLines(page, record);
+            await page.waitForSelector('#transcript .note');
+            assert.deepEqual(await audit(), []);
+            await page.close();
+        });
+
+        if (name === 'chromium') {
+            test('installable: no installability error', async () => {
+                const page = await open();
+                await page.evaluate(() => navigator.serviceWorker.ready);
+                const session = await page.createCDPSession();
+                const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+                assert.deepEqual(installabilityErrors, []);
+                await page.close();
+            });
+
+            test('from a file: address, the page says it needs a web server', async () => {
+                const page = await browser.newPage();
+                await page.goto(pathToFileURL(join(folder, 'index.html')).href);
+                await page.waitForFunction(() =>
+                    /server web/.test(document.getElementById('status').textContent),
+                );
+                await page.close();
+            });
+        }
+    });
+}
