@@ -1,7 +1,8 @@
 // Measures the WebAssembly build and its page, and only reports:
-//   the size of libro.wasm;
+//   the size of libro.wasm, and of the page's, after Asyncify;
 //   the time from the page's load to its first prompt, in each browser;
-//   the time one entry takes in a dialogue of 20 lines, the whole re-run;
+//   the time of an entry (Enter until the next prompt is shown) after 0,
+//   1,000 and 10,000 earlier lines, in each browser;
 //   one record run natively and under node's WASI.
 // Medians of several runs. After `cmake --workflow --preset wasi`, the
 // README's first command and `npm ci` in tests/web/:
@@ -14,6 +15,7 @@ import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
 import { browsers, launch } from '../tests/web/browsers.mjs';
+import { paste, perform } from '../tests/web/page.mjs';
 
 const root = fileURLToPath(new URL('..', import.meta.url));
 const runs = Number(process.argv[2] ?? 15);
@@ -27,31 +29,29 @@ const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length
 const ms = (value) => `${value.toFixed(value < 10 ? 2 : 0)} ms`;
 
 const record = '88-04\nIl nome della rosa\nUmberto Eco\nBompiani\n12,50\n503\n';
-// 15 ISBNs too long, then a record up to its price: the program runs over
-// all 20 lines, then waits for the pages.
-const twenty = [...Array(15).fill('12345678901'), ...record.split('\n').slice(0, 5)];
+const earlier = [0, 1_000, 10_000];
 
 // Notes, from before the page's own script runs, when the first prompt is
-// shown and how long after each Enter the transcript changes.
+// shown.
 function watch() {
-    window.measured = { firstPrompt: null, entries: [] };
-    let pressed = null;
-    document.addEventListener(
-        'keydown',
-        (event) => {
-            if (event.key === 'Enter') pressed = performance.now();
-        },
-        true,
-    );
+    window.firstPrompt = null;
     new MutationObserver(() => {
-        const now = performance.now();
         const prompted = document.body?.innerText.includes('Inserisci Isbn: ');
-        if (window.measured.firstPrompt === null && prompted) window.measured.firstPrompt = now;
-        if (pressed !== null) {
-            window.measured.entries.push(now - pressed);
-            pressed = null;
-        }
+        if (window.firstPrompt === null && prompted) window.firstPrompt = performance.now();
     }).observe(document, { subtree: true, childList: true, characterData: true });
+}
+
+// The time of each of `count` entries of an ISBN too long, from Enter until
+// the program has asked again and the page shows it.
+function entries(count) {
+    const field = document.getElementById('line');
+    const form = document.getElementById('entry');
+    return Array.from({ length: count }, () => {
+        field.value = '12345678901';
+        const start = performance.now();
+        form.requestSubmit();
+        return performance.now() - start;
+    });
 }
 
 async function inBrowser(name, url) {
@@ -60,29 +60,32 @@ async function inBrowser(name, url) {
         extraPrefsFirefox: { 'privacy.reduceTimerPrecision': false },
     });
     const firstPrompt = [];
-    const entry = [];
     for (let i = 0; i < runs; i += 1) {
         const page = await browser.newPage();
         await page.evaluateOnNewDocument(watch);
         await page.goto(url);
         await page.waitForSelector('#transcript > span');
+        firstPrompt.push(await page.evaluate(() => window.firstPrompt));
+        await page.close();
+    }
+    const entry = [];
+    for (const count of earlier) {
+        const page = await browser.newPage();
+        page.setDefaultTimeout(120_000);
+        await page.goto(url);
+        await page.waitForSelector('#transcript > span');
         await page.focus('#line');
-        for (const line of twenty) {
-            await page.keyboard.type(line);
-            await page.keyboard.press('Enter');
-        }
+        if (count > 0) await perform(page, paste('12345678901\n'.repeat(count)));
         await page.waitForFunction(
-            (count) => document.querySelectorAll('#transcript > .typed').length === count,
+            (lines) => document.querySelectorAll('#transcript .typed').length === lines,
             {},
-            twenty.length,
+            count,
         );
-        const measured = await page.evaluate(() => window.measured);
-        firstPrompt.push(measured.firstPrompt);
-        entry.push(measured.entries.at(-1));
+        entry.push(median(await page.evaluate(entries, runs)));
         await page.close();
     }
     await browser.close();
-    return { firstPrompt: median(firstPrompt), entry: median(entry) };
+    return { firstPrompt: median(firstPrompt), entry };
 }
 
 function timed(command, args) {
@@ -96,17 +99,21 @@ function timed(command, args) {
     return median(times);
 }
 
-const bytes = readFileSync(wasm);
-console.log(`libro.wasm: ${bytes.length} bytes, ${gzipSync(bytes, { level: 9 }).length} gzipped`);
+const size = (file) => {
+    const bytes = readFileSync(file);
+    return `${bytes.length} bytes, ${gzipSync(bytes, { level: 9 }).length} gzipped`;
+};
+console.log(`libro.wasm: ${size(wasm)}; the page's: ${size(join(folder, 'libro.wasm'))}`);
 // The page is served by a process of its own, so that driving the browser
 // does not slow the server down.
-const server = spawn(process.execPath, [join(root, 'web', 'tests', 'serve.mjs'), folder], {
+const server = spawn(process.execPath, [join(root, 'tests', 'web', 'serve.mjs'), folder], {
     stdio: ['ignore', 'pipe', 'inherit'],
 });
 const [address] = await once(server.stdout, 'data');
 for (const name of Object.keys(browsers)) {
     const { firstPrompt, entry } = await inBrowser(name, address.toString().trim());
-    console.log(`${name}: first prompt ${ms(firstPrompt)} after load, 20th entry ${ms(entry)}`);
+    const after = entry.map((time, i) => `${earlier[i]}: ${ms(time)}`).join(', ');
+    console.log(`${name}: first prompt ${ms(firstPrompt)} after load; an entry after lines ${after}`);
 }
 server.kill();
 console.log(`one record: native ${ms(timed(native, []))}, node ${ms(timed(runner, [wasm]))}`);

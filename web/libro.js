@@ -267,7 +267,19 @@ function resume(current) {
     } else if (current.next < current.lines.length || current.ended) {
         setTimeout(() => resume(current), 0);
     }
-    field.scrollIntoView({ block: 'nearest' });
+    keepInView();
+}
+
+// Scrolls the field into view once the browser lays out the page anyway,
+// not at each entry: asking for where the field is would lay it out then.
+let scrollAsked = false;
+function keepInView() {
+    if (scrollAsked) return;
+    scrollAsked = true;
+    requestAnimationFrame(() => {
+        scrollAsked = false;
+        field.scrollIntoView({ block: 'nearest' });
+    });
 }
 
 function startSession() {
