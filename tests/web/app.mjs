@@ -48,7 +48,10 @@ export function testApp(name) {
         let server;
         before(async () => {
             server = await serve(folder);
-            browser = await launch(name);
+            // Firefox rounds its clock to the millisecond, unless told otherwise.
+            browser = await launch(name, {
+                extraPrefsFirefox: { 'privacy.reduceTimerPrecision': false },
+            });
             // Chromium asks for the clipboard's permission; Firefox lets a
             // click write to it.
             if (name === 'chromium') {
