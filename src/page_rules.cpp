@@ -46,8 +46,8 @@ void text_item(const TextField &field, std::string_view english_name)
 {
     const std::string limit = std::to_string(field.limit);
     item(field.prompt, field.echo, "text",
-         "da 1 a " + limit + " caratteri (byte: una lettera accentata ne conta 2)",
-         english_name, "1 to " + limit + " characters (bytes: an accented letter counts as 2)");
+         "da 1 a " + limit + " caratteri (byte: una lettera accentata ne conta 2)", english_name,
+         "1 to " + limit + " characters (bytes: an accented letter counts as 2)");
 }
 
 } // namespace
@@ -74,13 +74,15 @@ int main()
     std::printf("</ul>\n");
     if (field::isbn.limit < isbn13_digits) {
         const std::string limit = std::to_string(field::isbn.limit);
-        std::printf("<p>Un ISBN di %zu cifre non entra nel campo di %s caratteri: scrivi l'ISBN di "
-                    "%s cifre, senza trattini.<br><span lang=\"en\">A %zu-digit ISBN does not fit "
-                    "the %s-character field: enter the %s-digit ISBN, without hyphens.</span></p>\n",
-                    isbn13_digits, limit.c_str(), limit.c_str(), isbn13_digits, limit.c_str(),
-                    limit.c_str());
+        std::printf(
+            "<p>Un ISBN di %zu cifre non entra nel campo di %s caratteri: scrivi l'ISBN di "
+            "%s cifre, senza trattini.<br><span lang=\"en\">A %zu-digit ISBN does not fit "
+            "the %s-character field: enter the %s-digit ISBN, without hyphens.</span></p>\n",
+            isbn13_digits, limit.c_str(), limit.c_str(), isbn13_digits, limit.c_str(),
+            limit.c_str());
     }
-    std::printf("<p>Una risposta che non rispetta la regola viene chiesta di nuovo.<br>"
-                "<span lang=\"en\">An answer that breaks its rule is asked for again.</span></p>\n");
+    std::printf(
+        "<p>Una risposta che non rispetta la regola viene chiesta di nuovo.<br>"
+        "<span lang=\"en\">An answer that breaks its rule is asked for again.</span></p>\n");
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }
