@@ -3,14 +3,14 @@
 # alone, without tests (the .deb of amd64 and of every other architecture,
 # the static tarball and the RPM of each, the Windows ZIP and installer,
 # libro.wasm and the page's ZIP), the scoop and winget manifests made from
-# the files built and an SPDX bill of materials over them all, collected in
-# dist/ with SHA256SUMS over them. When LIBRO_SIGNING_KEY names a key in the
-# environment of the build, the RPMs and SHA256SUMS are signed by it and its
-# public key is published beside them; the Windows programs are signed with
-# Authenticode when LIBRO_WINDOWS_CERT and LIBRO_WINDOWS_KEY there name a
-# certificate and its key. Every file but the signatures, and what names the
-# signed files by their hashes, is the same
-# bytes from any release of one version.
+# the files built, the Homebrew formula that builds the source tarball and an
+# SPDX bill of materials over them all, collected in dist/ with SHA256SUMS
+# over them. When LIBRO_SIGNING_KEY names a key in the environment of the
+# build, the RPMs and SHA256SUMS are signed by it and its public key is
+# published beside them; the Windows programs are signed with Authenticode
+# when LIBRO_WINDOWS_CERT and LIBRO_WINDOWS_KEY there name a certificate and
+# its key. Every file but the signatures, and what names the signed files by
+# their hashes, is the same bytes from any release of one version.
 add_custom_target(
   release
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}

@@ -127,6 +127,13 @@ foreach(manifest libro.json libro.libro.yaml libro.libro.installer.yaml
   configure_file(${source}/packaging/windows/${manifest}.in ${DIST}/${manifest} @ONLY)
 endforeach()
 
+# Homebrew: the formula that builds the source tarball, fetched from its
+# address.
+run("Making libro.rb" ${CMAKE_COMMAND} -DTARBALL=${tarball}
+    -DURL=${DOWNLOAD_URL}/${VERSION}/${name}.tar.gz -DOUTPUT=${DIST}/libro.rb
+    -DDESCRIPTION=${DESCRIPTION} -DHOMEPAGE_URL=${HOMEPAGE_URL}
+    -P ${source}/packaging/homebrew/make-formula.cmake)
+
 # With a key: every RPM signed by it, for rpm and dnf to check, and the
 # public key published beside them, for users to import.
 if(signing_key)
