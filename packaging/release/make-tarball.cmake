@@ -6,11 +6,11 @@
 # that an editor's backup or a local setting never ships; elsewhere (the
 # tarball unpacked, the static program's staged tree) every file of the tree
 # but the builds' (build*/, dist/, a fuzz corpus/) and the npm packages of
-# the page's tests. Files alone, no folders, so that unpacking into an
-# existing prefix leaves its folders' modes and dates as they are. In name
-# order, owned by root, dated by the release, with the modes 644 and 755
-# whatever the umask: a tarball made from a git clone and one made from that
-# tarball unpacked are the same bytes.
+# the page's tests and of the tools in tools/. Files alone, no folders, so
+# that unpacking into an existing prefix leaves its folders' modes and dates
+# as they are. In name order, owned by root, dated by the release, with the
+# modes 644 and 755 whatever the umask: a tarball made from a git clone and
+# one made from that tarball unpacked are the same bytes.
 if(EXISTS ${SOURCE_DIR}/.git)
   find_program(GIT git REQUIRED)
   execute_process(COMMAND ${GIT} -c core.quotePath=off ls-files
@@ -29,7 +29,8 @@ if(EXISTS ${SOURCE_DIR}/.git)
   endif()
 else()
   file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} LIST_DIRECTORIES false ${SOURCE_DIR}/*)
-  list(FILTER files EXCLUDE REGEX "^(build[^/]*/|dist/|corpus/|tests/web/node_modules/)")
+  list(FILTER files EXCLUDE REGEX
+       "^(build[^/]*/|dist/|corpus/|tests/web/node_modules/|tools/[^/]+/node_modules/)")
 endif()
 list(SORT files)
 list(JOIN files "\n" listing)
