@@ -1,7 +1,7 @@
 # `homebrew-formula`: the source tarball, made as the release makes it, and
 # the Homebrew formula that installs it from where it lies, both in
 # build/homebrew/, so that a Mac can try the formula before a release is
-# published.
+# published. The tarball needs GNU tar, as the release's does.
 set(formula_dir ${CMAKE_CURRENT_BINARY_DIR}/homebrew)
 set(formula_tarball ${formula_dir}/libro-${PROJECT_VERSION}.tar.gz)
 add_custom_target(
