@@ -1,5 +1,5 @@
-# What an install puts where: the program, its manual page in English and in
-# Italian, and the copyright and changelog a Debian package must carry.
+# What an install puts where: the program and its manual page in English and
+# in Italian (packaging/deb/deb.cmake adds the Debian copyright and changelog).
 include(GNUInstallDirs)
 # Directories get the usual modes whatever the umask of whoever installs.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -11,6 +11,3 @@ install(TARGETS libro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/libro.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/it/libro.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/it/man1)
-configure_file(packaging/deb/copyright.in copyright @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog DESTINATION ${CMAKE_INSTALL_DOCDIR})

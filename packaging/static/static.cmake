@@ -1,22 +1,10 @@
-# libro-static (static/libro in the build): the program with its C library
-# linked in, with no loader and no shared library to find, so that one file
-# runs on any Linux of its processor, position-independent wherever the C
-# library can make it so. The static tarball and the RPM package it.
-#
-# The C library is musl (Debian's musl-dev, native or of a foreign
-# architecture) wherever cmake/processor-name.cmake names one for the
-# processor: the program is under a tenth of glibc's size, quicker to start,
-# and always a static PIE. Debian gives no C++ compiler for musl, so the
-# program, which uses nothing compiled of the C++ library, is compiled with
-# the target's g++ against musl's headers. Where there is no musl (riscv64:
-# Debian 12 has no riscv64 archive) it is glibc's, linked from the very
-# objects of the dynamic program, as a static PIE where glibc has the start
-# file of one (rcrt1.o, which relocates the program itself), at a fixed
-# address where it has not (Debian 12's riscv64 glibc).
+# The static program (build/static/libro), which runs on any Linux of its
+# processor, its tarball build/libro-<version>-linux-<arch>.tar.gz (target
+# `static-tarball`), and their checks. The RPM packs the same program.
 
-# The hardening flags (cmake/hardening.cmake) apply as to the dynamic
-# program, but musl has no checked calls to fortify. A static PIE is made of
-# position-independent objects, even where the build makes no others.
+# Debian's hardening flags apply as to the dynamic program (musl has no
+# checked calls to fortify). A static PIE is made of position-independent
+# objects, even where the build makes no others.
 set_target_properties(libro_core PROPERTIES POSITION_INDEPENDENT_CODE ON)
 add_executable(libro-static src/main.cpp)
 set_target_properties(libro-static PROPERTIES OUTPUT_NAME libro RUNTIME_OUTPUT_DIRECTORY static
@@ -26,6 +14,8 @@ target_compile_options(libro-static PRIVATE -fno-exceptions -fno-rtti)
 include(cmake/processor-name.cmake)
 processor_name(${CMAKE_SYSTEM_PROCESSOR} musl musl_triple)
 
+# musl wherever Debian has it for the processor: the program is under a
+# tenth of glibc's size, quicker to start, and always a static PIE.
 if(musl_triple)
   # Found, not assumed, so that CMake's switches (CMAKE_IGNORE_PATH) apply.
   find_file(LIBRO_MUSL_LIBC libc.a PATHS /usr/lib/${musl_triple} NO_DEFAULT_PATH
@@ -43,7 +33,8 @@ if(musl_triple)
                        "Debian, as root: apt-get install ${packages}), or configure with "
                        "-DLIBRO_STATIC=OFF")
   endif()
-  # The C++ headers (the program uses templates of them, nothing compiled),
+  # Debian gives no C++ compiler for musl: the target's g++ compiles against
+  # the C++ headers (the program uses templates of them, nothing compiled),
   # then musl's in place of glibc's. libstdc++'s headers ask glibc's version;
   # musl is no glibc of any version.
   set(musl_compile -nostdinc)
@@ -81,9 +72,12 @@ if(musl_triple)
                         ${gcc_crtendS.o} ${musl_lib}/crtn.o)
   set(static_link -static-pie)
 else()
+  # glibc's (riscv64: Debian 12 has no musl there), from the very objects of
+  # the dynamic program.
   target_link_libraries(libro-static PRIVATE libro_core)
-  # A static PIE where glibc has its start file, at a fixed address where
-  # it has not.
+  # A static PIE where glibc has its start file (rcrt1.o, which relocates
+  # the program itself), at a fixed address where it has not (Debian 12's
+  # riscv64 glibc).
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=rcrt1.o OUTPUT_VARIABLE rcrt1
                   OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   if(IS_ABSOLUTE "${rcrt1}")
@@ -95,3 +89,36 @@ endif()
 # Last on the line: the -pie that CMake gives every position-independent
 # program would otherwise undo it.
 target_link_libraries(libro-static PRIVATE ${static_link})
+
+include(cmake/processor-name.cmake)
+processor_name(${CMAKE_SYSTEM_PROCESSOR} tarball LIBRO_STATIC_ARCH)
+set(static_name libro-${PROJECT_VERSION}-linux-${LIBRO_STATIC_ARCH})
+set(static_tarball ${CMAKE_CURRENT_BINARY_DIR}/${static_name}.tar.gz)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/README.in static-README @ONLY)
+add_custom_command(
+  OUTPUT ${static_tarball}
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:libro-static> -DSTRIP=${CMAKE_STRIP}
+          -DBINARY_DIR=${CMAKE_CURRENT_BINARY_DIR} -DSOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}
+          -DSTAGE=${CMAKE_CURRENT_BINARY_DIR}/static-stage -DNAME=${static_name}
+          -DOUTPUT=${static_tarball} -DEPOCH=${LIBRO_RELEASE_EPOCH}
+          -P ${CMAKE_CURRENT_LIST_DIR}/make-tarball.cmake
+  DEPENDS libro-static ${CMAKE_CURRENT_BINARY_DIR}/man/libro.1
+          ${CMAKE_CURRENT_BINARY_DIR}/man/it/libro.1 ${CMAKE_CURRENT_BINARY_DIR}/static-README
+          LICENSE ${CMAKE_CURRENT_LIST_DIR}/make-tarball.cmake ${CMAKE_CURRENT_LIST_DIR}/contents
+  COMMENT "Making ${static_tarball}"
+  VERBATIM)
+add_custom_target(static-tarball DEPENDS ${static_tarball})
+
+set(here ${CMAKE_CURRENT_LIST_DIR})
+add_check(NAME static.files-and-program LABELS static MAKES static-tarball NEEDS readelf nm file
+          COMMAND ${here}/check-static ${static_tarball} $<TARGET_FILE:libro-static>)
+# The rest run the program, and the README's line names the x86_64 tarball.
+if(NOT CMAKE_CROSSCOMPILING AND LIBRO_STATIC_ARCH STREQUAL "x86_64")
+  add_check(NAME static.installed-by-each-tar LABELS static installed MAKES static-tarball
+            NEEDS busybox bsdtar man COMMAND ${here}/static-installed ${static_tarball})
+  add_check(NAME static.refuses-dynamic-program LABELS static MAKES static-tarball libro
+            NEEDS readelf nm file
+            COMMAND ${here}/refusals_test.sh dynamic-program ${static_tarball} $<TARGET_FILE:libro>)
+  set_tests_properties(static.refuses-dynamic-program PROPERTIES
+                       PASS_REGULAR_EXPRESSION "the program asks for a loader")
+endif()
