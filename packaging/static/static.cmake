@@ -119,6 +119,11 @@ if(NOT CMAKE_CROSSCOMPILING AND LIBRO_STATIC_ARCH STREQUAL "x86_64")
   add_check(NAME static.refuses-dynamic-program LABELS static MAKES static-tarball libro
             NEEDS readelf nm file
             COMMAND ${here}/refusals_test.sh dynamic-program ${static_tarball} $<TARGET_FILE:libro>)
+  add_check(NAME static.installed-refuses-incomplete-unpacking LABELS static installed
+            MAKES static-tarball NEEDS busybox bsdtar man
+            COMMAND ${here}/refusals_test.sh incomplete-unpacking ${static_tarball})
   set_tests_properties(static.refuses-dynamic-program PROPERTIES
                        PASS_REGULAR_EXPRESSION "the program asks for a loader")
+  set_tests_properties(static.installed-refuses-incomplete-unpacking PROPERTIES
+                       PASS_REGULAR_EXPRESSION "busybox tar installed other files into the prefix")
 endif()
