@@ -84,21 +84,11 @@ function(build_release preset)
   endforeach()
 endfunction()
 
-# Linux: for amd64 from the program's own preset, then for every other
-# architecture from its linux-<arch> preset, the Debian package, and the
-# static program as a tarball and as an RPM.
-set(linux_presets program)
-file(READ ${source}/CMakePresets.json presets)
-string(JSON last LENGTH "${presets}" configurePresets)
-math(EXPR last "${last} - 1")
-foreach(index RANGE ${last})
-  string(JSON preset GET "${presets}" configurePresets ${index} name)
-  string(JSON hidden ERROR_VARIABLE no_hidden GET "${presets}" configurePresets ${index} hidden)
-  if(preset MATCHES "^linux-" AND NOT hidden)
-    list(APPEND linux_presets ${preset})
-  endif()
-endforeach()
-foreach(preset IN LISTS linux_presets)
+# Linux: every architecture of the table, by its preset, the Debian
+# package, and the static program as a tarball and as an RPM.
+include(${source}/cmake/processor-name.cmake)
+foreach(line IN LISTS processor_names)
+  string(REGEX MATCH "^[^ ]+" preset "${line}")
   build_release(${preset} OPTIONS -DLIBRO_STATIC=ON TARGETS deb static-tarball rpm
                 FILES libro_${VERSION}_*.deb libro-${VERSION}-linux-*.tar.gz
                       libro-${VERSION}-1.*.rpm)
