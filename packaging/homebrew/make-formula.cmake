@@ -1,9 +1,9 @@
-# Makes the Homebrew formula, run as `cmake -P` with:
-#   TARBALL      the source tarball it builds   URL     where it is fetched
-#   OUTPUT       the libro.rb to write          DESCRIPTION, HOMEPAGE_URL
+# Makes the Homebrew formula OUTPUT that builds TARBALL, fetched from URL:
+#   cmake -DSETTINGS=<release-settings.cmake> -DTARBALL=<file> -DURL=<url> -DOUTPUT=<libro.rb> -P make-formula.cmake
 # The release names the published tarball; the `homebrew-formula` target
 # names one made in the build, so that a Mac can install it as a user
 # would, with `brew install --build-from-source`.
+include(${SETTINGS})
 file(SHA256 ${TARBALL} TARBALL_SHA256)
 set(TARBALL_URL ${URL})
 # Homebrew's description starts with a capital letter.
