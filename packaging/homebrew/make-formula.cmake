@@ -11,4 +11,12 @@ string(SUBSTRING "${DESCRIPTION}" 0 1 first)
 string(SUBSTRING "${DESCRIPTION}" 1 -1 rest)
 string(TOUPPER "${first}" first)
 set(FORMULA_DESCRIPTION "${first}${rest}")
+# The test block runs the one record of tests/record, its lines indented as
+# in the heredocs that hold them.
+foreach(part input transcript)
+  file(READ ${CMAKE_CURRENT_LIST_DIR}/../../tests/record/${part} text)
+  string(REGEX REPLACE "([^\n]+)" "      \\1" text "${text}")
+  string(TOUPPER "RECORD_${part}" variable)
+  set(${variable} "${text}")
+endforeach()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/libro.rb.in ${OUTPUT} @ONLY)
