@@ -18,15 +18,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# qemu names some processors its own way.
 include(${CMAKE_CURRENT_LIST_DIR}/../processor-name.cmake)
 processor_name(${CMAKE_SYSTEM_PROCESSOR} qemu qemu_cpu)
-# Programs find their libraries in the cross compiler's tree. qemu-i386 with
-# that tree spins in a child forked by the tests, before it execs; with
-# Debian's own i386 libraries (multiarch, libc6:i386 and libstdc++6:i386) it
-# does not.
+processor_name(${CMAKE_SYSTEM_PROCESSOR} libraries libraries)
 set(emulator_root /usr/${LIBRO_TARGET})
-if(qemu_cpu STREQUAL "i386")
+if(libraries STREQUAL "debian")
   set(emulator_root /)
 endif()
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${qemu_cpu} -L ${emulator_root})

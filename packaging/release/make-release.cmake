@@ -1,18 +1,10 @@
-# Makes the release, run by the `release` target as `cmake -P` with:
-#   SOURCE_DIR  the source tree           WORK   a scratch directory
-#   DIST        where the release goes    VERSION, EPOCH  of the release
-#   DESCRIPTION, PUBLISHER, COPYRIGHT     what the manifests say of it
-#   HOMEPAGE_URL, DOWNLOAD_URL, CONTACT   its addresses, the files being
-#                                         published at DOWNLOAD_URL/VERSION/
-#   SIGNING_FINGERPRINT                   the fingerprint of the project's key
-# and, in the environment, LIBRO_SIGNING_KEY: the gpg key that signs the
-# RPMs and SHA256SUMS, if any, and LIBRO_SIGNING_FINGERPRINT, which stands
-# for SIGNING_FINGERPRINT when set; LIBRO_WINDOWS_CERT and LIBRO_WINDOWS_KEY,
-# a PEM certificate and its key, paths absolute or from the source tree,
-# that sign the Windows programs (Authenticode), and LIBRO_WINDOWS_TIMESTAMP,
-# the RFC 3161 server that dates their signatures, if any. The packages are
-# built from the tarball unpacked, with nothing else, so that what is
-# released is what the tarball builds.
+# Makes the release: every package built from the source tarball alone, the
+# manifests, the formula and the bill of materials, with SHA256SUMS over them.
+#   cmake -DSETTINGS=<release-settings.cmake> -DWORK=<scratch> -DDIST=<dist> -P make-release.cmake
+# Signed as LIBRO_SIGNING_KEY, LIBRO_SIGNING_FINGERPRINT, LIBRO_WINDOWS_CERT,
+# LIBRO_WINDOWS_KEY and LIBRO_WINDOWS_TIMESTAMP say (docs/release.md).
+include(${SETTINGS})
+get_filename_component(SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/../.. ABSOLUTE)
 set(name libro-${VERSION})
 file(REMOVE_RECURSE ${WORK} ${DIST})
 file(MAKE_DIRECTORY ${WORK} ${DIST})
@@ -84,21 +76,11 @@ function(build_release preset)
   endforeach()
 endfunction()
 
-# Linux: for amd64 from the program's own preset, then for every other
-# architecture from its linux-<arch> preset, the Debian package, and the
-# static program as a tarball and as an RPM.
-set(linux_presets program)
-file(READ ${source}/CMakePresets.json presets)
-string(JSON last LENGTH "${presets}" configurePresets)
-math(EXPR last "${last} - 1")
-foreach(index RANGE ${last})
-  string(JSON preset GET "${presets}" configurePresets ${index} name)
-  string(JSON hidden ERROR_VARIABLE no_hidden GET "${presets}" configurePresets ${index} hidden)
-  if(preset MATCHES "^linux-" AND NOT hidden)
-    list(APPEND linux_presets ${preset})
-  endif()
-endforeach()
-foreach(preset IN LISTS linux_presets)
+# Linux: every architecture of the table, by its preset, the Debian
+# package, and the static program as a tarball and as an RPM.
+include(${source}/cmake/processor-name.cmake)
+foreach(line IN LISTS processor_names)
+  string(REGEX MATCH "^[^ ]+" preset "${line}")
   build_release(${preset} OPTIONS -DLIBRO_STATIC=ON TARGETS deb static-tarball rpm
                 FILES libro_${VERSION}_*.deb libro-${VERSION}-linux-*.tar.gz
                       libro-${VERSION}-1.*.rpm)
@@ -129,9 +111,8 @@ endforeach()
 
 # Homebrew: the formula that builds the source tarball, fetched from its
 # address.
-run("Making libro.rb" ${CMAKE_COMMAND} -DTARBALL=${tarball}
+run("Making libro.rb" ${CMAKE_COMMAND} -DSETTINGS=${SETTINGS} -DTARBALL=${tarball}
     -DURL=${DOWNLOAD_URL}/${VERSION}/${name}.tar.gz -DOUTPUT=${DIST}/libro.rb
-    -DDESCRIPTION=${DESCRIPTION} -DHOMEPAGE_URL=${HOMEPAGE_URL}
     -P ${source}/packaging/homebrew/make-formula.cmake)
 
 # With a key: every RPM signed by it, for rpm and dnf to check, and the
@@ -148,10 +129,8 @@ if(signing_key)
 endif()
 
 # The bill of materials, over every file so far.
-run("Making ${name}.spdx.json" ${CMAKE_COMMAND} -DDIST=${DIST} -DOUTPUT=${DIST}/${name}.spdx.json
-    -DVERSION=${VERSION} -DEPOCH=${EPOCH} -DDESCRIPTION=${DESCRIPTION} -DCOPYRIGHT=${COPYRIGHT}
-    -DHOMEPAGE_URL=${HOMEPAGE_URL} -DDOWNLOAD_URL=${DOWNLOAD_URL} -DCONTACT=${CONTACT}
-    -P ${CMAKE_CURRENT_LIST_DIR}/make-sbom.cmake)
+run("Making ${name}.spdx.json" ${CMAKE_COMMAND} -DSETTINGS=${SETTINGS} -DDIST=${DIST}
+    -DOUTPUT=${DIST}/${name}.spdx.json -P ${CMAKE_CURRENT_LIST_DIR}/make-sbom.cmake)
 
 # SHA256SUMS, as sha256sum writes it: `sha256sum -c SHA256SUMS` checks all.
 file(GLOB released RELATIVE ${DIST} ${DIST}/*)

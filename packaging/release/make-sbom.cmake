@@ -1,7 +1,6 @@
-# Writes the release's software bill of materials, run by the release as
-# `cmake -P`, once every other file of the release is in DIST, with:
-#   DIST, OUTPUT   the release, and the SPDX 2.3 JSON file to write there
-#   VERSION, EPOCH, DESCRIPTION, COPYRIGHT, HOMEPAGE_URL, DOWNLOAD_URL, CONTACT
+# Writes the release's software bill of materials, once every other file of
+# the release is in DIST, as the SPDX 2.3 JSON file OUTPUT there:
+#   cmake -DSETTINGS=<release-settings.cmake> -DDIST=<dist> -DOUTPUT=<file> -P make-sbom.cmake
 # SPDX rather than CycloneDX: the licenses are named as SPDX names them
 # already, its JSON schema is one file, and it describes released files by
 # their digests, which is what this document is for. The files are those in
@@ -9,6 +8,7 @@
 # file) and SHA-256. Everything in it comes from the release itself (its
 # date, its version, its files), so that it is the same bytes from every
 # release of one version.
+include(${SETTINGS})
 set(ENV{SOURCE_DATE_EPOCH} ${EPOCH})
 string(TIMESTAMP created "%Y-%m-%dT%H:%M:%SZ" UTC)
 

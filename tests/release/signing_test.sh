@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The release's choice of the key that signs it (signing-key.cmake), as the
-# release makes it, against a keyring of two throwaway keys: the key named
-# is taken when it is the one pinned, however the fingerprint is written, or
-# when none is pinned; another key, a name that gives two keys, and one that
-# gives none are refused, each saying why.
+# release makes it, against a keyring of throwaway keys: the key named is
+# taken when it is the one pinned, however the fingerprint is written, or
+# when none is pinned, and so is a key with an encryption subkey, as gpg
+# makes one by default; another key, a name that gives two keys, and one
+# that gives none are refused, each saying why.
 #   signing_test.sh CMAKE SIGNING_KEY_CMAKE SCRATCH
 set -euo pipefail
 cmake=$1 signing_key=$2 scratch=$3
@@ -22,8 +23,11 @@ done
 fingerprint() {
     gpg --batch --with-colons --list-secret-keys "$1" 2> /dev/null | awk -F: '$1 == "fpr" { print $10; exit }'
 }
+gpg --batch --quiet --passphrase '' --quick-generate-key "default <default@default.invalid>" \
+    default default never 2> /dev/null
 one=$(fingerprint one@test.invalid)
 two=$(fingerprint two@test.invalid)
+default=$(fingerprint default@default.invalid)
 # As gpg --fingerprint shows it, in lower case.
 shown=$(sed 's/..../& /g; s/ $//' <<< "${one,,}")
 
@@ -31,6 +35,7 @@ shown=$(sed 's/..../& /g; s/ $//' <<< "${one,,}")
 cases="one@test.invalid|$one|0|signs with $one
 $one|$shown|0|signs with $one
 one@test.invalid||0|signs with $one
+default@default.invalid|$default|0|signs with $default
 $two|$one|1|LIBRO_SIGNING_KEY=$two is the key $two, not $one, the project's (CMakeLists.txt): nothing is signed
 test.invalid|$one|1|LIBRO_SIGNING_KEY=test.invalid names 2 keys: name one, by its fingerprint
 nobody@test.invalid||1|LIBRO_SIGNING_KEY=nobody@test.invalid names no secret key of gpg's"

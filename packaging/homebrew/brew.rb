@@ -3,16 +3,18 @@
 # `brew test` do on a Mac: the tarball is the one the formula names, taken
 # from where it lies, refused unless its SHA-256 is the formula's; it is
 # unpacked, built and installed by the formula's own steps into a prefix of
-# its own, and then tested with Homebrew's helpers and Minitest's
-# assertions.
-#   ruby brew.rb FORMULA TARBALL SCRATCH
+# its own, each program it runs a dependency it declares, as on a Mac that
+# has nothing else; then tested with Homebrew's helpers and Minitest's
+# assertions, and tested again without each FILE of the prefix given, which
+# must fail.
+#   ruby brew.rb FORMULA TARBALL SCRATCH [FILE...]
 require "digest"
 require "fileutils"
 require "minitest"
 require "pathname"
 
-formula_file, tarball, scratch = ARGV
-abort "usage: ruby brew.rb FORMULA TARBALL SCRATCH" unless scratch
+formula_file, tarball, scratch, *checked_files = ARGV
+abort "usage: ruby brew.rb FORMULA TARBALL SCRATCH [FILE...]" unless scratch
 
 # What a formula declares and calls, as Homebrew's Formula class has it.
 class Formula
@@ -20,13 +22,16 @@ class Formula
   attr_accessor :assertions
 
   class << self
-    attr_reader :stanzas, :test_block
+    attr_reader :stanzas, :test_block, :dependencies
 
     %i[desc homepage url sha256 license].each do |stanza|
       define_method(stanza) { |value| (@stanzas ||= {})[stanza] = value }
     end
 
-    def depends_on(_dependency) = nil
+    def depends_on(dependency)
+      name = dependency.is_a?(Hash) ? dependency.keys.first : dependency
+      (@dependencies ||= []) << name
+    end
 
     def test(&block)
       @test_block = block
@@ -49,8 +54,16 @@ class Formula
        -DCMAKE_FIND_FRAMEWORK=LAST -DCMAKE_VERBOSE_MAKEFILE=ON -Wno-dev -DBUILD_TESTING=OFF]
   end
 
-  # A step that fails stops the install, as Homebrew's does.
+  # A step that fails stops the install, as Homebrew's does. What it runs,
+  # and the build tool CMake is told to generate for, a Mac has only if the
+  # formula depends on it.
   def system(*args)
+    needed = [args.first]
+    generator = args.index("-G")
+    needed << args[generator + 1].downcase if generator
+    missing = needed - (self.class.dependencies || [])
+    abort "#{missing.join(", ")}: not a dependency of the formula" unless missing.empty?
+
     Kernel.system(*args, exception: true)
   end
 
@@ -89,6 +102,20 @@ source = Dir["#{scratch}/source/*"].first
 formula = formula_class.new("#{scratch}/prefix")
 Dir.chdir(source) { formula.install }
 Dir.chdir(scratch) { formula.instance_exec(&formula_class.test_block) }
-abort "#{formula_file}: its test asserts nothing" if formula.assertions.zero?
+assertions = formula.assertions
+abort "#{formula_file}: its test asserts nothing" if assertions.zero?
+checked_files.each do |file|
+  path = formula.prefix/file
+  abort "#{formula_file}: installs no #{file}" unless path.exist?
+  File.rename(path, "#{path}.hidden")
+  begin
+    Dir.chdir(scratch) { formula.instance_exec(&formula_class.test_block) }
+  rescue StandardError, Minitest::Assertion
+    next
+  ensure
+    File.rename("#{path}.hidden", path)
+  end
+  abort "#{formula_file}: its test passes without #{file}"
+end
 puts "#{formula_file}: installed from #{File.basename(tarball)}, its test passed " \
-     "(#{formula.assertions} assertions)"
+     "(#{assertions} assertions), and fails without #{checked_files.join(", ")}"
