@@ -1,16 +1,14 @@
-# Makes a tarball, the source tarball or the static program's, run by the
-# release and by make-static-tarball.cmake as `cmake -P` with:
+# Makes the source tarball, run by the release and by the Homebrew formula's
+# target as `cmake -P` with:
 #   SOURCE_DIR  the tree it is made from    OUTPUT  the .tar.gz to write
 #   NAME        the folder it unpacks to    EPOCH   the release date
-# In a git clone, exactly the files git tracks, as they are in the tree, so
-# that an editor's backup or a local setting never ships; elsewhere (the
-# tarball unpacked, the static program's staged tree) every file of the tree
-# but the builds' (build*/, dist/, a fuzz corpus/) and the npm packages of
-# the page's tests and of the tools in tools/. Files alone, no folders, so
-# that unpacking into an existing prefix leaves its folders' modes and dates
-# as they are. In name order, owned by root, dated by the release, with the
-# modes 644 and 755 whatever the umask: a tarball made from a git clone and
-# one made from that tarball unpacked are the same bytes.
+# In a git clone, exactly the files git tracks, so that an editor's backup or
+# a local setting never ships; elsewhere (the tarball unpacked) every file of
+# the tree but the builds' (build*/, dist/, a fuzz corpus/) and the npm
+# packages of the page's tests and of the tools in tools/. In name order,
+# owned by root, dated by the release, with the modes 644 and 755 whatever
+# the umask: a tarball made from a git clone and one made from that tarball
+# unpacked are the same bytes.
 if(EXISTS ${SOURCE_DIR}/.git)
   find_program(GIT git REQUIRED)
   execute_process(COMMAND ${GIT} -c core.quotePath=off ls-files
