@@ -2,13 +2,36 @@
 
 #include <cerrno>
 #include <poll.h>
+#include <sys/select.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 namespace {
 
+// Waits until `fd` is ready for `event`, POLLIN or POLLOUT, as poll would,
+// with select, which waits on a terminal everywhere.
+bool select_until_ready(int fd, short event)
+{
+    if (fd >= FD_SETSIZE)
+        return false;
+    fd_set ready;
+    for (;;) {
+        FD_ZERO(&ready);
+        FD_SET(fd, &ready);
+        fd_set *const reads = event == POLLIN ? &ready : nullptr;
+        fd_set *const writes = event == POLLIN ? nullptr : &ready;
+        if (select(fd + 1, reads, writes, nullptr, nullptr) >= 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
 // A descriptor that whoever started the program left non-blocking answers
 // EAGAIN instead of waiting; poll then waits for it, at no cost in CPU.
+// macOS's poll does not support devices: for a terminal it answers POLLNVAL
+// at once, of a descriptor that has just answered the read or write, and
+// retrying would spin until the user types.
 bool wait_if_not_ready(int fd, short event)
 {
     if (errno != EAGAIN && errno != EWOULDBLOCK)
@@ -18,6 +41,8 @@ bool wait_if_not_ready(int fd, short event)
         if (errno != EINTR)
             return false;
     }
+    if ((ready.revents & POLLNVAL) != 0)
+        return select_until_ready(fd, event);
     return true;
 }
 
