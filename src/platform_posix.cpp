@@ -8,18 +8,24 @@
 
 namespace {
 
-// Waits until `fd` is ready for `event`, POLLIN or POLLOUT, as poll would,
-// with select, which waits on a terminal everywhere.
-bool select_until_ready(int fd, short event)
+// Waits for what poll was asked, `waited.events` POLLIN or POLLOUT, with
+// select, which waits on a terminal everywhere.
+bool select_until_ready(const pollfd &waited)
 {
+    const int fd = waited.fd;
     if (fd >= FD_SETSIZE)
         return false;
     fd_set ready;
     for (;;) {
         FD_ZERO(&ready);
+        // musl's FD_SET divides the descriptor by an unsigned size: the
+        // conversion it warns of is the macro's, and fd is below FD_SETSIZE.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-conversion"
         FD_SET(fd, &ready);
-        fd_set *const reads = event == POLLIN ? &ready : nullptr;
-        fd_set *const writes = event == POLLIN ? nullptr : &ready;
+#pragma GCC diagnostic pop
+        fd_set *const reads = waited.events == POLLIN ? &ready : nullptr;
+        fd_set *const writes = waited.events == POLLIN ? nullptr : &ready;
         if (select(fd + 1, reads, writes, nullptr, nullptr) >= 0)
             return true;
         if (errno != EINTR)
@@ -42,7 +48,7 @@ bool wait_if_not_ready(int fd, short event)
             return false;
     }
     if ((ready.revents & POLLNVAL) != 0)
-        return select_until_ready(fd, event);
+        return select_until_ready(ready);
     return true;
 }
 
