@@ -80,7 +80,7 @@ int run_dialogue(int input_fd, int output_fd)
 {
     prepare_streams(input_fd, output_fd);
     BufferedStreams streams{.out = {.fd = output_fd},
-                            .in = {.fd = input_fd, .prompts = &streams.out}};
+                            .in = {.fd = input_fd, .flush_first = &streams.out}};
     Book book{};
     const bool filled = write_out(streams.out, reading_banner) && fill_book(streams, book);
     // Whatever follows the record in a file is left for whoever reads it next.

@@ -38,7 +38,7 @@ bool refill(Input &in)
         in.next = 0;
         in.end = 0;
     }
-    if (!flush(*in.prompts)) {
+    if (!flush(*in.flush_first)) {
         in.ended = true;
         return false;
     }

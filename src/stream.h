@@ -35,8 +35,8 @@ inline bool write_out(Output &out, std::string_view bytes)
 
 struct Input {
     int fd;
-    Output *prompts;    // flushed before every read, so the prompt is seen
-    bool ended = false; // end of input or a read error: nothing more is read
+    Output *flush_first; // flushed before every read, so the prompt is seen
+    bool ended = false;  // end of input or a read error: nothing more is read
     std::size_t next = 0;
     std::size_t end = 0;
     char buffer[1 << 16]{};

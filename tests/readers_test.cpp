@@ -26,7 +26,7 @@ class Reader : public testing::Test {
     void SetUp() override
     {
         output->fd = scratch_file();
-        input->prompts = output.get();
+        input->flush_first = output.get();
     }
 
     void TearDown() override
@@ -40,7 +40,7 @@ class Reader : public testing::Test {
     {
         if (input->fd >= 0)
             close_file(input->fd);
-        *input = Input{.fd = scratch_file(bytes), .prompts = output.get()};
+        *input = Input{.fd = scratch_file(bytes), .flush_first = output.get()};
         return *input;
     }
 
@@ -56,7 +56,7 @@ class Reader : public testing::Test {
     std::string written() { return contents(output->fd); }
 
     std::unique_ptr<Output> output = std::make_unique<Output>(Output{.fd = -1});
-    std::unique_ptr<Input> input = std::make_unique<Input>(Input{.fd = -1, .prompts = nullptr});
+    std::unique_ptr<Input> input = std::make_unique<Input>(Input{.fd = -1, .flush_first = nullptr});
 };
 
 using LineReader = Reader;
