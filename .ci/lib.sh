@@ -32,3 +32,15 @@ quietly() {
 architectures() {
     cmake -P "$(dirname "${BASH_SOURCE[0]}")/../tools/architectures.cmake"
 }
+
+# Every shell script git holds, each followed by a NUL: those named *.sh, and
+# those whose first line runs sh or bash, by path or through env (the steps
+# in .ci/ among them).
+shell_scripts() {
+    local file
+    while IFS= read -r -d '' file; do
+        if [[ $file == *.sh ]] || head -n 1 "$file" | grep -qE '^#!.*[/ ](ba)?sh( |$)'; then
+            printf '%s\0' "$file"
+        fi
+    done < <(git ls-files -z)
+}

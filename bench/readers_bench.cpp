@@ -12,7 +12,7 @@ namespace {
 
 struct Source {
     Output out{.fd = memfd_create("out", 0)};
-    Input in{.fd = memfd_create("in", 0), .out = nullptr};
+    Input in{.fd = memfd_create("in", 0), .flush_first = nullptr};
 
     explicit Source(const std::string &bytes)
     {
@@ -30,7 +30,7 @@ struct Source {
     Input &rewound()
     {
         lseek(in.fd, 0, SEEK_SET);
-        in = Input{.fd = in.fd, .out = &out};
+        in = Input{.fd = in.fd, .flush_first = &out};
         return in;
     }
 };

@@ -16,27 +16,27 @@ constexpr std::string_view reading_banner
 constexpr std::string_view writing_banner
     = "************* Scrittura dati del record ***************\n";
 
-struct Console {
+struct BufferedStreams {
     Output out;
     Input in;
 };
 
 // Asks until a line fits the field; slot has room for the field's limit and
 // the terminator. Only an accepted line is stored.
-bool fill_text(Console &console, const TextField &field, char *slot)
+bool fill_text(BufferedStreams &streams, const TextField &field, char *slot)
 {
     // One byte more than the field holds, so a longer line is still too long.
     constexpr std::size_t longest = std::max(
         {field::isbn.limit, field::title.limit, field::author.limit, field::publisher.limit});
     char entry[longest + 1];
-    const std::span<char> keep(entry, field.limit + 1);
+    const std::span<char> into(entry, field.limit + 1);
     for (;;) {
-        if (!write_out(console.out, field.prompt))
+        if (!write_out(streams.out, field.prompt))
             return false;
         std::size_t length = 0;
-        if (!read_line(console.in, keep, length))
+        if (!read_line(streams.in, into, length))
             return false;
-        const std::string_view line(entry, std::min(length, keep.size()));
+        const std::string_view line(entry, std::min(length, into.size()));
         if (text_accepted(field, line)) {
             std::memcpy(slot, line.data(), line.size());
             slot[line.size()] = '\0';
@@ -46,13 +46,13 @@ bool fill_text(Console &console, const TextField &field, char *slot)
 }
 
 template <typename Number>
-bool fill_number(Console &console, const NumberField &field, Number &slot,
+bool fill_number(BufferedStreams &streams, const NumberField &field, Number &slot,
                  Scan (*read)(Input &, Number &), bool (*accepted)(Number))
 {
     for (;;) {
-        if (!write_out(console.out, field.prompt))
+        if (!write_out(streams.out, field.prompt))
             return false;
-        const Scan scan = read(console.in, slot);
+        const Scan scan = read(streams.in, slot);
         if (scan == Scan::end)
             return false;
         if (scan == Scan::value && accepted(slot))
@@ -62,15 +62,15 @@ bool fill_number(Console &console, const NumberField &field, Number &slot,
 
 // Fills the record in table order; false as soon as the input ends or the
 // output fails.
-bool fill_book(Console &console, Book &book)
+bool fill_book(BufferedStreams &streams, Book &book)
 {
     // clang-format off
-    return fill_text(console, field::isbn, book.isbn)
-        && fill_text(console, field::title, book.title)
-        && fill_text(console, field::author, book.author)
-        && fill_text(console, field::publisher, book.publisher)
-        && fill_number(console, field::price, book.price, read_price, price_accepted)
-        && fill_number(console, field::pages, book.pages, read_pages, pages_accepted);
+    return fill_text(streams, field::isbn, book.isbn)
+        && fill_text(streams, field::title, book.title)
+        && fill_text(streams, field::author, book.author)
+        && fill_text(streams, field::publisher, book.publisher)
+        && fill_number(streams, field::price, book.price, read_price, price_accepted)
+        && fill_number(streams, field::pages, book.pages, read_pages, pages_accepted);
     // clang-format on
 }
 
@@ -79,20 +79,21 @@ bool fill_book(Console &console, Book &book)
 int run_dialogue(int input_fd, int output_fd)
 {
     prepare_streams(input_fd, output_fd);
-    Console console{.out = {.fd = output_fd}, .in = {.fd = input_fd, .out = &console.out}};
+    BufferedStreams streams{.out = {.fd = output_fd},
+                            .in = {.fd = input_fd, .flush_first = &streams.out}};
     Book book{};
-    const bool filled = write_out(console.out, reading_banner) && fill_book(console, book);
+    const bool filled = write_out(streams.out, reading_banner) && fill_book(streams, book);
     // Whatever follows the record in a file is left for whoever reads it next.
-    give_back_unread(console.in);
+    give_back_unread(streams.in);
     if (!filled) {
         // The shell's next prompt starts on a fresh line.
-        write_out(console.out, "\n");
-        flush(console.out);
+        write_out(streams.out, "\n");
+        flush(streams.out);
         return 1;
     }
     char record[echo_room];
     const std::string_view echoed(record, echo(book, record));
-    const bool printed = write_out(console.out, writing_banner) && write_out(console.out, echoed)
-                         && flush(console.out);
+    const bool printed = write_out(streams.out, writing_banner) && write_out(streams.out, echoed)
+                         && flush(streams.out);
     return printed ? 0 : 1;
 }

@@ -168,7 +168,7 @@ Scan read_price(Input &in, float &price)
     }
     if (!any_digit) {
         drop_line(in);
-        return Scan::nothing;
+        return Scan::rejected;
     }
     const std::int64_t exponent
         = std::clamp<std::int64_t>(decimal.exponent + take_exponent(in), -99'999, 99'999);
@@ -176,7 +176,7 @@ Scan read_price(Input &in, float &price)
     // thousands: cutting the number there would keep a price nobody typed.
     if (is_separator(peek(in)) && is_digit(peek(in, 1))) {
         drop_line(in);
-        return Scan::nothing;
+        return Scan::rejected;
     }
     const float magnitude = nearest_float(decimal, exponent);
     price = negative ? -magnitude : magnitude;
@@ -190,7 +190,7 @@ Scan read_pages(Input &in, int &pages)
     const bool negative = take_sign(in);
     if (!is_digit(peek(in))) {
         drop_line(in);
-        return Scan::nothing;
+        return Scan::rejected;
     }
     // Held one past the 32-bit range at most, so that it never wraps.
     constexpr std::int64_t past_range = std::int64_t{INT_MAX} + 2;
@@ -201,7 +201,7 @@ Scan read_pages(Input &in, int &pages)
     }
     const std::int64_t value = negative ? -magnitude : magnitude;
     if (value < INT_MIN || value > INT_MAX)
-        return Scan::nothing;
+        return Scan::rejected;
     pages = static_cast<int>(value);
     return Scan::value;
 }

@@ -7,9 +7,9 @@
 
 // What a number reading found after skipping white space.
 enum class Scan {
-    value,   // a numeral, now in the field
-    nothing, // no numeral that the field can hold; the field is untouched
-    end,     // the input ended first
+    value,    // a numeral, now in the field
+    rejected, // no numeral that the field can hold; the field is untouched
+    end,      // the input ended first
 };
 
 // A decimal numeral: sign, digits with a point or comma as the separator, an

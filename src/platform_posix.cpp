@@ -2,13 +2,42 @@
 
 #include <cerrno>
 #include <poll.h>
+#include <sys/select.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 namespace {
 
+// Waits for what poll was asked, `waited.events` POLLIN or POLLOUT, with
+// select, which waits on a terminal everywhere.
+bool select_until_ready(const pollfd &waited)
+{
+    const int fd = waited.fd;
+    if (fd >= FD_SETSIZE)
+        return false;
+    fd_set ready;
+    for (;;) {
+        FD_ZERO(&ready);
+        // musl's FD_SET divides the descriptor by an unsigned size: the
+        // conversion it warns of is the macro's, and fd is below FD_SETSIZE.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+        FD_SET(fd, &ready);
+#pragma GCC diagnostic pop
+        fd_set *const reads = waited.events == POLLIN ? &ready : nullptr;
+        fd_set *const writes = waited.events == POLLIN ? nullptr : &ready;
+        if (select(fd + 1, reads, writes, nullptr, nullptr) >= 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
 // A descriptor that whoever started the program left non-blocking answers
 // EAGAIN instead of waiting; poll then waits for it, at no cost in CPU.
+// macOS's poll does not support devices: for a terminal it answers POLLNVAL
+// at once, of a descriptor that has just answered the read or write, and
+// retrying would spin until the user types.
 bool wait_if_not_ready(int fd, short event)
 {
     if (errno != EAGAIN && errno != EWOULDBLOCK)
@@ -18,6 +47,8 @@ bool wait_if_not_ready(int fd, short event)
         if (errno != EINTR)
             return false;
     }
+    if ((ready.revents & POLLNVAL) != 0)
+        return select_until_ready(ready);
     return true;
 }
 

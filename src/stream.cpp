@@ -38,7 +38,7 @@ bool refill(Input &in)
         in.next = 0;
         in.end = 0;
     }
-    if (!flush(*in.out)) {
+    if (!flush(*in.flush_first)) {
         in.ended = true;
         return false;
     }
@@ -64,7 +64,7 @@ int peek_refilling(Input &in, std::size_t ahead)
     return static_cast<unsigned char>(in.buffer[in.next + ahead]);
 }
 
-bool read_line_refilling(Input &in, std::span<char> keep, std::size_t &length)
+bool read_line_refilling(Input &in, std::span<char> into, std::size_t &length)
 {
     length = 0;
     char last = 0;
@@ -80,8 +80,8 @@ bool read_line_refilling(Input &in, std::span<char> keep, std::size_t &length)
         const std::size_t taken
             = line_break ? static_cast<std::size_t>(line_break - start) : available;
         if (taken > 0) {
-            if (length < keep.size())
-                std::memcpy(keep.data() + length, start, std::min(taken, keep.size() - length));
+            if (length < into.size())
+                std::memcpy(into.data() + length, start, std::min(taken, into.size() - length));
             last = start[taken - 1];
         }
         // Held at the largest count rather than wrapping, which a line past

@@ -35,32 +35,32 @@ inline bool write_out(Output &out, std::string_view bytes)
 
 struct Input {
     int fd;
-    Output *out;        // flushed before every read, so the prompt is seen
-    bool ended = false; // end of input or a read error: nothing more is read
+    Output *flush_first; // flushed before every read, so the prompt is seen
+    bool ended = false;  // end of input or a read error: nothing more is read
     std::size_t next = 0;
     std::size_t end = 0;
     char buffer[1 << 16]{};
 };
 
 // What read_line does when the line does not end in the buffer.
-bool read_line_refilling(Input &in, std::span<char> keep, std::size_t &length);
+bool read_line_refilling(Input &in, std::span<char> into, std::size_t &length);
 
 // Takes one line, through its line break, and sets length to its length
 // without the break and without one carriage return just before it. Only the
-// first keep.size() bytes are stored in keep; the rest of a longer line is
+// first into.size() bytes are stored in into; the rest of a longer line is
 // consumed unseen. A last line without a line break is still a line. False
 // when the input has ended. The usual case, a line that ends in the buffer,
 // is inline.
-inline bool read_line(Input &in, std::span<char> keep, std::size_t &length)
+inline bool read_line(Input &in, std::span<char> into, std::size_t &length)
 {
     const char *start = in.buffer + in.next;
     const auto *line_break = static_cast<const char *>(std::memchr(start, '\n', in.end - in.next));
     if (line_break == nullptr)
-        return read_line_refilling(in, keep, length);
+        return read_line_refilling(in, into, length);
     length = static_cast<std::size_t>(line_break - start);
     in.next += length + 1;
     if (length > 0) {
-        std::copy_n(start, std::min(length, keep.size()), keep.data());
+        std::copy_n(start, std::min(length, into.size()), into.data());
         length -= line_break[-1] == '\r' ? 1 : 0;
     }
     return true;

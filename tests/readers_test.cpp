@@ -26,7 +26,7 @@ class Reader : public testing::Test {
     void SetUp() override
     {
         output->fd = scratch_file();
-        input->out = output.get();
+        input->flush_first = output.get();
     }
 
     void TearDown() override
@@ -40,7 +40,7 @@ class Reader : public testing::Test {
     {
         if (input->fd >= 0)
             close_file(input->fd);
-        *input = Input{.fd = scratch_file(bytes), .out = output.get()};
+        *input = Input{.fd = scratch_file(bytes), .flush_first = output.get()};
         return *input;
     }
 
@@ -56,7 +56,7 @@ class Reader : public testing::Test {
     std::string written() { return contents(output->fd); }
 
     std::unique_ptr<Output> output = std::make_unique<Output>(Output{.fd = -1});
-    std::unique_ptr<Input> input = std::make_unique<Input>(Input{.fd = -1, .out = nullptr});
+    std::unique_ptr<Input> input = std::make_unique<Input>(Input{.fd = -1, .flush_first = nullptr});
 };
 
 using LineReader = Reader;
@@ -166,11 +166,11 @@ INSTANTIATE_TEST_SUITE_P(
                     PriceCase{"LeadingComma", ",25", Scan::value, 0.25F, "<end>"},
                     PriceCase{"SecondSeparatorStays", "1,2,x", Scan::value, 1.2F, ",x"},
                     PriceCase{"PointAfterDecimalsStays", "12,5.\n", Scan::value, 12.5F, "."},
-                    PriceCase{"GroupedThousands", "1.234,56 9\n5", Scan::nothing, 0, "5"},
-                    PriceCase{"GroupedTheEnglishWay", "1,234.56\n", Scan::nothing, 0, "<end>"},
-                    PriceCase{"GroupedMillions", "1.234.567", Scan::nothing, 0, "<end>"},
-                    PriceCase{"TwoSeparatorsInARow", "+0,.0\n5", Scan::nothing, 0, "5"},
-                    PriceCase{"GroupedAfterExponent", "1e2,5\n", Scan::nothing, 0, "<end>"},
+                    PriceCase{"GroupedThousands", "1.234,56 9\n5", Scan::rejected, 0, "5"},
+                    PriceCase{"GroupedTheEnglishWay", "1,234.56\n", Scan::rejected, 0, "<end>"},
+                    PriceCase{"GroupedMillions", "1.234.567", Scan::rejected, 0, "<end>"},
+                    PriceCase{"TwoSeparatorsInARow", "+0,.0\n5", Scan::rejected, 0, "5"},
+                    PriceCase{"GroupedAfterExponent", "1e2,5\n", Scan::rejected, 0, "<end>"},
                     PriceCase{"SkipsWhiteSpace", " \t\r\n\v\f\n  3", Scan::value, 3.0F, "<end>"},
                     PriceCase{"Signs", "+4 -4", Scan::value, 4.0F, " -4"},
                     PriceCase{"NegativeZero", "-0", Scan::value, -0.0F, "<end>"},
@@ -182,12 +182,12 @@ INSTANTIATE_TEST_SUITE_P(
                     PriceCase{"PastFloatRange", "1e39", Scan::value, infinity, "<end>"},
                     PriceCase{"BelowFloatRange", "1e-50", Scan::value, 0.0F, "<end>"},
                     PriceCase{"RoundsCorrectly", "999.99", Scan::value, 999.99F, "<end>"},
-                    PriceCase{"Letters", "abc def\n5", Scan::nothing, 0, "5"},
-                    PriceCase{"LoneSign", "-\n5", Scan::nothing, 0, "5"},
-                    PriceCase{"LonePoint", ". 5\n6", Scan::nothing, 0, "6"},
-                    PriceCase{"SignAndComma", "+,x\n", Scan::nothing, 0, "<end>"},
-                    PriceCase{"Infinity", "inf\n", Scan::nothing, 0, "<end>"},
-                    PriceCase{"NotANumber", "nan\n", Scan::nothing, 0, "<end>"},
+                    PriceCase{"Letters", "abc def\n5", Scan::rejected, 0, "5"},
+                    PriceCase{"LoneSign", "-\n5", Scan::rejected, 0, "5"},
+                    PriceCase{"LonePoint", ". 5\n6", Scan::rejected, 0, "6"},
+                    PriceCase{"SignAndComma", "+,x\n", Scan::rejected, 0, "<end>"},
+                    PriceCase{"Infinity", "inf\n", Scan::rejected, 0, "<end>"},
+                    PriceCase{"NotANumber", "nan\n", Scan::rejected, 0, "<end>"},
                     PriceCase{"OnlySpace", " \n\n\t", Scan::end, 0, "<end>"},
                     PriceCase{"Empty", "", Scan::end, 0, "<end>"}),
     named_cases::by_name);
@@ -285,14 +285,14 @@ INSTANTIATE_TEST_SUITE_P(
                     PagesCase{"Signs", "-5 +5", Scan::value, -5, " +5"},
                     PagesCase{"Highest", "2147483647", Scan::value, 2147483647, "<end>"},
                     PagesCase{"Lowest", "-2147483648", Scan::value, -2147483647 - 1, "<end>"},
-                    PagesCase{"PastHighest", "2147483648 9", Scan::nothing, 0, " 9"},
-                    PagesCase{"PastLowest", "-2147483649", Scan::nothing, 0, "<end>"},
-                    PagesCase{"WouldWrapToOne", "4294967297", Scan::nothing, 0, "<end>"},
-                    PagesCase{"Huge", "99999999999999999999999999999999", Scan::nothing, 0,
+                    PagesCase{"PastHighest", "2147483648 9", Scan::rejected, 0, " 9"},
+                    PagesCase{"PastLowest", "-2147483649", Scan::rejected, 0, "<end>"},
+                    PagesCase{"WouldWrapToOne", "4294967297", Scan::rejected, 0, "<end>"},
+                    PagesCase{"Huge", "99999999999999999999999999999999", Scan::rejected, 0,
                               "<end>"},
-                    PagesCase{"Letters", "x 5\n6", Scan::nothing, 0, "6"},
-                    PagesCase{"LoneSign", "+ 5\n", Scan::nothing, 0, "<end>"},
-                    PagesCase{"Point", ".5\n7", Scan::nothing, 0, "7"},
+                    PagesCase{"Letters", "x 5\n6", Scan::rejected, 0, "6"},
+                    PagesCase{"LoneSign", "+ 5\n", Scan::rejected, 0, "<end>"},
+                    PagesCase{"Point", ".5\n7", Scan::rejected, 0, "7"},
                     PagesCase{"OnlySpace", "\n \n", Scan::end, 0, "<end>"}),
     named_cases::by_name);
 

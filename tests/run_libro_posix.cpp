@@ -18,10 +18,11 @@ namespace {
 // Both ends close-on-exec, so that a child holds no other child's pipe open.
 // macOS has no pipe2; there each end is marked after the pipe is made, which
 // no other thread's fork can come between, as these tests start processes
-// from one thread.
+// from one thread. LIBRO_HARNESS_FALLBACKS chooses that way here too, to
+// test it.
 void pipe_or_die(int fds[2])
 {
-#if defined(__APPLE__)
+#if defined(__APPLE__) || defined(LIBRO_HARNESS_FALLBACKS)
     if (pipe(fds) != 0 || fcntl(fds[0], F_SETFD, FD_CLOEXEC) != 0
         || fcntl(fds[1], F_SETFD, FD_CLOEXEC) != 0)
         std::abort();

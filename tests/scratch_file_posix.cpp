@@ -4,6 +4,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+// Linux's memory files and /dev/full, unless LIBRO_HARNESS_FALLBACKS asks for
+// what other systems use, to test that here.
+#if defined(__linux__) && !defined(LIBRO_HARNESS_FALLBACKS)
+#define LIBRO_MEMORY_FILES
+#endif
+
 #if defined(__wasi__)
 #include <string>
 
@@ -21,7 +27,7 @@ int unnamed_file(int flags)
 }
 
 } // namespace
-#elif defined(__linux__)
+#elif defined(LIBRO_MEMORY_FILES)
 #include <sys/mman.h>
 #else
 #include <string>
@@ -49,7 +55,7 @@ int unnamed_file(int flags)
 
 int scratch_file(std::string_view bytes)
 {
-#if defined(__linux__)
+#if defined(LIBRO_MEMORY_FILES)
     const int fd = memfd_create("scratch", 0);
 #else
     const int fd = unnamed_file(O_RDWR);
@@ -79,7 +85,7 @@ std::string rest_of(int fd)
 
 int unwritable_file()
 {
-#if defined(__linux__)
+#if defined(LIBRO_MEMORY_FILES)
     return open("/dev/full", O_WRONLY | O_CLOEXEC);
 #else
     // Opened for reading alone, it refuses every write.

@@ -133,7 +133,7 @@ void check_prices(int fd)
 {
     lseek(fd, 0, SEEK_SET);
     Output out{.fd = -1};
-    Input in{.fd = fd, .out = &out};
+    Input in{.fd = fd, .flush_first = &out};
     float held = 0;
     for (Scan scan = read_price(in, held); scan != Scan::end; scan = read_price(in, held)) {
         if (scan == Scan::value)
