@@ -26,8 +26,8 @@ quietly() {
     return "$quietly_status"
 }
 
-# Every architecture the project cross-builds for, a line each, as
-# CMakePresets.json's linux-<arch> presets give them:
+# Every architecture the project cross-builds for, a line each, as the
+# table of cmake/processor-name.cmake gives them:
 #   <arch> <GNU triple> <Debian architecture> <Debian packages it needs...>
 architectures() {
     cmake -P "$(dirname "${BASH_SOURCE[0]}")/../tools/architectures.cmake"

@@ -9,7 +9,7 @@ set_target_properties(libro_core PROPERTIES POSITION_INDEPENDENT_CODE ON)
 add_executable(libro-static src/main.cpp)
 set_target_properties(libro-static PROPERTIES OUTPUT_NAME libro RUNTIME_OUTPUT_DIRECTORY static
                                               POSITION_INDEPENDENT_CODE ON)
-target_compile_options(libro-static PRIVATE -fno-exceptions -fno-rtti)
+target_compile_options(libro-static PRIVATE ${without_cxx_runtime})
 
 include(cmake/processor-name.cmake)
 processor_name(${CMAKE_SYSTEM_PROCESSOR} musl musl_triple)
@@ -54,7 +54,7 @@ if(musl_triple)
   get_target_property(core_sources libro_core SOURCES)
   add_library(libro_core_musl STATIC ${core_sources})
   target_include_directories(libro_core_musl PUBLIC src)
-  target_compile_options(libro_core_musl PUBLIC ${musl_compile} PRIVATE -fno-exceptions -fno-rtti)
+  target_compile_options(libro_core_musl PUBLIC ${musl_compile} PRIVATE ${without_cxx_runtime})
   set_target_properties(libro_core_musl PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
   # musl's start files for a static PIE (rcrt1.o relocates the program
