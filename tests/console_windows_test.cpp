@@ -4,14 +4,18 @@
 // screen buffer as UTF-16, read back cell by cell.
 #include "named_cases.h"
 #include "platform.h"
+#include "scratch_file.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <fcntl.h>
 #include <io.h>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #define WIN32_LEAN_AND_MEAN
@@ -104,6 +108,20 @@ class Console : public testing::Test {
         return shown;
     }
 
+    // Whether a key-down of `key` is still waiting in the console's input.
+    bool unread(wchar_t key) const
+    {
+        INPUT_RECORD records[64];
+        DWORD got = 0;
+        PeekConsoleInputW(input_, records, static_cast<DWORD>(std::size(records)), &got);
+        for (DWORD i = 0; i < got; ++i) {
+            if (records[i].EventType == KEY_EVENT && records[i].Event.KeyEvent.bKeyDown
+                && records[i].Event.KeyEvent.uChar.UnicodeChar == key)
+                return true;
+        }
+        return false;
+    }
+
     int input_fd() const { return input_fd_; }
     int output_fd() const { return output_fd_; }
 
@@ -185,5 +203,82 @@ INSTANTIATE_TEST_SUITE_P(
         Shown{"Overlong", {"\xc0\xaf"}, std::wstring(2, replacement)},
         Shown{"BeyondU10FFFF", {"\xf4\x90\x80\x80"}, std::wstring(4, replacement)}),
     named_cases::by_name);
+
+// The wait before the end, in this console of its own, with each stream the
+// console, a file or a pipe, and an Enter typed ahead of the question,
+// which must not answer it.
+enum class Kind { console, file, pipe };
+
+struct Held {
+    const char *name;
+    Kind input;
+    Kind output;
+    bool waits;
+};
+
+class ConsoleHeld : public Console, public testing::WithParamInterface<Held> {};
+
+TEST_P(ConsoleHeld, OnlyWithBothStreamsAtTheConsole)
+{
+    const Held &held = GetParam();
+    int pipe_ends[2] = {-1, -1};
+    ASSERT_EQ(_pipe(pipe_ends, 4096, _O_BINARY), 0);
+    const auto stream = [&](Kind kind, int console_fd, int pipe_end) {
+        return kind == Kind::console ? console_fd : kind == Kind::file ? scratch_file() : pipe_end;
+    };
+    const int in = stream(held.input, input_fd(), pipe_ends[0]);
+    const int out = stream(held.output, output_fd(), pipe_ends[1]);
+    prepare_streams(in, out);
+
+    constexpr std::string_view close_line = "Premi Invio per chiudere / Press Enter to close";
+    // Whether the close line has reached the output, whatever its kind.
+    const auto asked = [&] {
+        if (held.output == Kind::console)
+            return cells(close_line.size()) == std::wstring(close_line.begin(), close_line.end());
+        if (held.output == Kind::file)
+            return !contents(out).empty();
+        DWORD waiting = 0;
+        PeekNamedPipe(reinterpret_cast<HANDLE>(_get_osfhandle(pipe_ends[0])), nullptr, 0, nullptr,
+                      &waiting, nullptr);
+        return waiting > 0;
+    };
+
+    type(L"\r");
+    std::atomic<bool> ended = false;
+    std::thread holding([&] {
+        hold_own_console(in, out);
+        ended = true;
+    });
+    // A minute at most, as wine's console may be slow.
+    for (int tries = 0; tries < 6000 && !ended && !asked(); ++tries)
+        Sleep(10);
+    const bool ended_first = ended;
+    const bool was_asked = asked();
+    // The answer, which also ends a wait that should not have been.
+    type(L"a\r");
+    holding.join();
+
+    if (held.waits) {
+        EXPECT_TRUE(was_asked) << "never asked";
+        EXPECT_FALSE(ended_first || unread(L'a')) << "ended before the answer";
+    } else {
+        EXPECT_TRUE(ended_first && !was_asked) << "asked to close, or waited";
+    }
+    for (const int fd : {in, out}) {
+        if (fd != input_fd() && fd != output_fd() && fd != pipe_ends[0] && fd != pipe_ends[1])
+            close_file(fd);
+    }
+    _close(pipe_ends[0]);
+    _close(pipe_ends[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, ConsoleHeld,
+                         testing::Values(Held{"BothAtTheConsole", Kind::console, Kind::console,
+                                              true},
+                                         Held{"OutputToAFile", Kind::console, Kind::file, false},
+                                         Held{"OutputToAPipe", Kind::console, Kind::pipe, false},
+                                         Held{"InputFromAFile", Kind::file, Kind::console, false},
+                                         Held{"InputFromAPipe", Kind::pipe, Kind::console, false}),
+                         named_cases::by_name);
 
 } // namespace

@@ -30,6 +30,8 @@ RequestExecutionLevel user
 !define START_MENU_FOLDER "$SMPROGRAMS\libro"
 
 Name "libro ${VERSION}"
+; The footer of every page names libro, not the tool that made it.
+BrandingText "libro ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\libro"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" InstallLocation
@@ -276,6 +278,9 @@ Function un.onUninstSuccess
     FileWrite $1 'if exist "$EXEDIR" if %tries% lss 60 (ping -n 2 127.0.0.1 >nul & goto again)$\r$\n'
     FileWrite $1 'del "%~f0"$\r$\n'
     FileClose $1
+    ; Started from the temporary folder, neither cmd nor its console holds
+    ; the copy's folder as its current one, which would keep it there.
+    SetOutPath $TEMP
     ExecShell open "$SYSDIR\cmd.exe" '/d /q /c "$0"' SW_HIDE
   ${EndIf}
 FunctionEnd

@@ -3,8 +3,9 @@
 managers' own JSON schemas, kept beside this file: libro.json against
 scoop's, and each winget manifest against the schema of its ManifestType
 and ManifestVersion, which its first line must name for editors. Also that
-the programs they name are in the ZIP, and that scoop's autoupdate gives
-this version's address and folder again.
+the programs they name are in the ZIP, that scoop downloads for 64-bit
+Windows alone, and that its autoupdate gives this version's address and
+folder again.
 
     validate.py DIST
 """
@@ -58,10 +59,19 @@ def check_scoop(path, zip_contents):
     program = f"{manifest['extract_dir']}/{manifest['bin']}"
     if program not in zip_contents:
         found.append(f"{program} is not in the ZIP")
-    for field in ("url", "extract_dir"):
-        again = manifest["autoupdate"][field].replace("$version", manifest["version"])
-        if again != manifest[field]:
-            found.append(f"autoupdate's {field} gives {again}, not {manifest[field]}")
+    # For x64 alone: offered to a 32-bit or Arm system, it would not run.
+    autoupdate = manifest["autoupdate"]
+    if set(manifest.get("architecture", {})) != {"64bit"} or {"url", "hash"} & manifest.keys():
+        return found + ["the download is not under architecture.64bit alone"]
+    if set(autoupdate.get("architecture", {})) != {"64bit"} or "url" in autoupdate:
+        return found + ["autoupdate's download is not under architecture.64bit alone"]
+    released = manifest["architecture"]["64bit"]
+    again = autoupdate["architecture"]["64bit"]["url"].replace("$version", manifest["version"])
+    if again != released["url"]:
+        found.append(f"autoupdate's url gives {again}, not {released['url']}")
+    again = autoupdate["extract_dir"].replace("$version", manifest["version"])
+    if again != manifest["extract_dir"]:
+        found.append(f"autoupdate's extract_dir gives {again}, not {manifest['extract_dir']}")
     return found
 
 
@@ -78,8 +88,11 @@ def main(dist):
     zip_contents = zipfile.ZipFile(next(dist.glob("*-win64.zip"))).namelist()
     results = {dist / "libro.json": check_scoop(dist / "libro.json", zip_contents)}
     winget = sorted(dist.glob("*.yaml"))
-    if len(winget) != 3:
-        results[dist] = [f"three winget manifests expected, not {len(winget)}"]
+    kinds = sorted(yaml.load(path.read_text(encoding="utf-8"), Loader=WingetLoader)
+                   .get("ManifestType", "") for path in winget)
+    if kinds != ["defaultLocale", "installer", "locale", "version"]:
+        results[dist] = [f"winget's manifests are {kinds}, not a version, an installer, "
+                         "a default locale and another locale"]
     for path in winget:
         results[path] = check_winget(path)
     installer = dist / "libro.libro.installer.yaml"
