@@ -98,16 +98,8 @@ file(CHMOD ${DIST}/${name}-wasi.wasm PERMISSIONS OWNER_READ OWNER_WRITE GROUP_RE
 set(zip ${name}-win64.zip)
 set(installer ${name}-win64.exe)
 build_release(windows OPTIONS ${windows_signing} TARGETS zip installer FILES ${zip} ${installer})
-file(SHA256 ${DIST}/${zip} ZIP_SHA256)
-file(SHA256 ${DIST}/${installer} INSTALLER_SHA256)
-string(TOUPPER ${ZIP_SHA256} ZIP_SHA256_UPPER)
-string(TOUPPER ${INSTALLER_SHA256} INSTALLER_SHA256_UPPER)
-set(ENV{SOURCE_DATE_EPOCH} ${EPOCH})
-string(TIMESTAMP RELEASE_DATE "%Y-%m-%d" UTC)
-foreach(manifest libro.json libro.libro.yaml libro.libro.installer.yaml
-                 libro.libro.locale.en-US.yaml)
-  configure_file(${source}/packaging/windows/${manifest}.in ${DIST}/${manifest} @ONLY)
-endforeach()
+run("Making the scoop and winget manifests" ${CMAKE_COMMAND} -DSETTINGS=${SETTINGS} -DDIST=${DIST}
+    -P ${source}/packaging/windows/make-manifests.cmake)
 
 # Homebrew: the formula that builds the source tarball, fetched from its
 # address.

@@ -1,8 +1,8 @@
 # Writes the scoop and winget manifests of the ZIP and installer in DIST,
 # named by their hashes, run as `cmake -P` with:
-#   DIST  where libro-VERSION-win64.zip and .exe are, and the manifests go
-#   VERSION, EPOCH (the release date), DESCRIPTION, PUBLISHER, COPYRIGHT,
-#   HOMEPAGE_URL, DOWNLOAD_URL (the files published at DOWNLOAD_URL/VERSION/)
+#   SETTINGS  the release's settings (packaging/release/settings.cmake)
+#   DIST      where libro-VERSION-win64.zip and .exe are, and the manifests go
+include(${SETTINGS})
 file(SHA256 ${DIST}/libro-${VERSION}-win64.zip ZIP_SHA256)
 file(SHA256 ${DIST}/libro-${VERSION}-win64.exe INSTALLER_SHA256)
 string(TOUPPER ${ZIP_SHA256} ZIP_SHA256_UPPER)

@@ -68,16 +68,14 @@ add_custom_target(installer ALL DEPENDS ${installer})
 
 # The manifests scoop and winget install the ZIP and the installer by, as
 # the release makes them, beside copies of the two (`manifests`).
+include(${PROJECT_SOURCE_DIR}/packaging/release/settings.cmake)
 set(manifests ${CMAKE_CURRENT_BINARY_DIR}/manifests)
 add_custom_target(
   manifests
   COMMAND ${CMAKE_COMMAND} -E make_directory ${manifests}
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_BINARY_DIR}/${package_name}.zip ${installer}
           ${manifests}
-  COMMAND ${CMAKE_COMMAND} -DDIST=${manifests} -DVERSION=${PROJECT_VERSION}
-          -DEPOCH=${LIBRO_RELEASE_EPOCH} -DDESCRIPTION=${PROJECT_DESCRIPTION}
-          -DPUBLISHER=${LIBRO_PUBLISHER} -DCOPYRIGHT=${LIBRO_COPYRIGHT}
-          -DHOMEPAGE_URL=${PROJECT_HOMEPAGE_URL} -DDOWNLOAD_URL=${LIBRO_DOWNLOAD_URL}
+  COMMAND ${CMAKE_COMMAND} -DSETTINGS=${LIBRO_RELEASE_SETTINGS} -DDIST=${manifests}
           -P ${CMAKE_CURRENT_LIST_DIR}/make-manifests.cmake
   DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${package_name}.zip ${installer}
   VERBATIM)
