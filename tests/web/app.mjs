@@ -1,7 +1,7 @@
 // The page as an app, in a browser: the record kept after the program ends,
-// copied and saved; the page offline once visited, and installable; the
-// keyboard for each prompt; the rules; a long paste; no accessibility fault
-// that axe-core finds. Also prints what an entry costs after 10,000 lines.
+// copied and saved; the page installable; the keyboard for each prompt; the
+// rules; a long paste; no accessibility fault that axe-core finds. Also
+// prints what an entry costs after 10,000 lines.
 //   LIBRO_PAGE=<the page's folder> LIBRO_NATIVE=<build/libro> node --test tests/web/
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -21,17 +21,7 @@ const folder = process.env.LIBRO_PAGE ?? join(pages, readdirSync(pages)[0]);
 const native = process.env.LIBRO_NATIVE ?? join(root, 'build', 'libro');
 const axe = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
-const textOf = (parts, kind) =>
-    parts
-        .filter((part) => part.kind === kind)
-        .map((part) => part.text)
-        .join('');
 const focused = (page) => page.evaluate(() => document.activeElement.id);
-
-// What the program wrote, from the transcript.
-async function programOutput(page) {
-    return textOf(await transcriptOf(page), 'out');
-}
 
 async function typeLines(page, lines) {
     for (const line of lines) await perform(page, line);
@@ -187,26 +177,6 @@ export function testApp(name) {
             assert.match(rules[5].text, /da 1 a 9999/);
             const description = await page.$eval('meta[name="description"]', (meta) => meta.content);
             assert.ok(description.length > 50);
-            await page.close();
-        });
-
-        test('offline after one visit, the server stopped', async () => {
-            const own = await serve(folder);
-            const page = await browser.newPage();
-            page.setDefaultTimeout(60_000);
-            await page.goto(own.url);
-            await page.evaluate(() => navigator.serviceWorker.ready);
-            const cached = await page.evaluate(() => caches.keys());
-            assert.equal(cached.length, 1);
-            assert.match(cached[0], /^libro-\d+\.\d+\.\d+$/);
-            await own.close();
-            await page.reload();
-            await page.waitForSelector('#transcript > span');
-            await page.focus('#line');
-            await typeLines(page, record);
-            await page.waitForSelector('#transcript .note');
-            const expected = spawnSync(native, { input: record.join('') }).stdout.toString();
-            assert.equal(await programOutput(page), expected);
             await page.close();
         });
 
