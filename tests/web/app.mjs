@@ -5,10 +5,12 @@
 //   LIBRO_PAGE=<the page's folder> LIBRO_NATIVE=<build/libro> node --test tests/web/
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { readdirSync, readFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
+import { setTimeout as delay } from 'node:timers/promises';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { launch } from './browsers.mjs';
@@ -64,7 +66,7 @@ export function testApp(name) {
             return page;
         }
 
-        test('the record kept after Enter and Space, copied and saved', async () => {
+        test('the record kept after Enter and Space, and copied', async () => {
             const page = await open();
             await typeLines(page, record);
             await page.waitForSelector('#transcript .note');
@@ -101,27 +103,31 @@ export function testApp(name) {
             await page.waitForFunction(() => /selezionata/.test(document.getElementById('status').textContent));
             assert.equal(await page.evaluate(() => window.getSelection().toString()), printed);
 
-            // Save hands the whole transcript to the browser as a .txt file.
-            await page.evaluate(() => {
-                const makeURL = URL.createObjectURL;
-                URL.createObjectURL = (file) => {
-                    window.savedFile = file;
-                    return makeURL(file);
-                };
-                HTMLAnchorElement.prototype.click = function click() {
-                    window.savedName = this.download;
-                };
+            await page.close();
+        });
+
+        test('Save downloads the whole transcript, as libro.txt', async (t) => {
+            const downloads = mkdtempSync(join(tmpdir(), 'libro-downloads-'));
+            t.after(() => rmSync(downloads, { recursive: true, force: true }));
+            const context = await browser.createBrowserContext({
+                downloadBehavior: { policy: 'allow', downloadPath: downloads },
             });
+            t.after(() => context.close());
+            const page = await context.newPage();
+            page.setDefaultTimeout(60_000);
+            await page.goto(server.url);
+            await page.waitForSelector('#transcript > span');
+            await page.focus('#line');
+            await typeLines(page, record);
+            await page.waitForSelector('#transcript .note');
+            const shown = await page.$eval('#transcript', (element) => element.textContent);
             await page.focus('#save');
             await page.keyboard.press('Enter');
-            const saved = await page.evaluate(async () => ({
-                name: window.savedName,
-                text: await window.savedFile.text(),
-            }));
-            assert.match(saved.name, /\.txt$/);
-            assert.equal(saved.text, before);
-            assert.ok(saved.text.includes(printed));
-            await page.close();
+            // The browser writes into a file of another name, then renames it.
+            const done = () => readdirSync(downloads).join() === 'libro.txt';
+            for (let tries = 0; !done() && tries < 100; tries += 1) await delay(100);
+            assert.deepEqual(readdirSync(downloads), ['libro.txt']);
+            assert.equal(readFileSync(join(downloads, 'libro.txt'), 'utf8'), shown);
         });
 
         test('the keyboard for each prompt, from what the program prints', async () => {
