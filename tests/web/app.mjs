@@ -23,6 +23,25 @@ const folder = process.env.LIBRO_PAGE ?? join(pages, readdirSync(pages)[0]);
 const native = process.env.LIBRO_NATIVE ?? join(root, 'build', 'libro');
 const axe = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
+// The numbers a rule states, in order, written with a decimal comma or point.
+const numbersOf = (text) => text.match(/\d+(?:[.,]\d+)?/g).map((numeral) => Number(numeral.replace(',', '.')));
+// Entries at the bounds a rule of each keyboard states: text from `least` to
+// `most` bytes, a price above `above` and at most `most`, whole pages from
+// `least` to `most`.
+const entriesAt = {
+    text: ([least, most]) => ({
+        taken: ['x'.repeat(least), 'x'.repeat(most)],
+        refused: ['x'.repeat(least - 1), 'x'.repeat(most + 1)],
+    }),
+    decimal: ([above, most]) => ({
+        taken: [(above + 0.01).toFixed(2), String(most)],
+        refused: [String(above), (most + 0.01).toFixed(2)],
+    }),
+    numeric: ([least, most]) => ({
+        taken: [String(least), String(most)],
+        refused: [String(least - 1), String(most + 1)],
+    }),
+};
 const focused = (page) => page.evaluate(() => document.activeElement.id);
 
 async function typeLines(page, lines) {
@@ -158,29 +177,42 @@ export function testApp(name) {
             await page.close();
         });
 
-        test('the rules, as the program keeps them, and a description', async () => {
+        test('the rules, in both languages, as the program keeps them, and a description', async () => {
             const page = await open();
             const rules = await page.$$eval('#rules [data-prompt]', (items) =>
-                items.map((item) => ({ prompt: item.dataset.prompt, text: item.textContent })),
+                items.map((item) => {
+                    const english = item.querySelector('[lang="en"]').textContent;
+                    return {
+                        prompt: item.dataset.prompt,
+                        keyboard: item.dataset.inputmode,
+                        italian: item.textContent.replace(english, ''),
+                        english,
+                    };
+                }),
             );
             assert.equal(rules.length, 6);
-            // Each text field's stated limit is where the program starts to ask again.
+            // Each field's stated bounds are where the program starts to ask
+            // again, the fields before it filled with entries it takes.
             const filled = [];
-            for (const { prompt, text } of rules.slice(0, 4)) {
-                const [, limit] = text.match(/da 1 a (\d+) caratteri/);
-                assert.match(text, new RegExp(`1 to ${limit} characters`));
-                const run = (entry) =>
-                    spawnSync(native, { input: [...filled, entry, ''].join('\n') }).stdout.toString();
-                const asked = (output) => output.split(prompt).length - 1;
-                assert.equal(asked(run('x'.repeat(Number(limit)))), 1, `${prompt}${limit} bytes`);
-                assert.equal(asked(run('x'.repeat(Number(limit) + 1))), 2, `${prompt}${limit}+1`);
-                filled.push('x');
+            for (const { prompt, keyboard, italian, english } of rules) {
+                const stated = numbersOf(english);
+                assert.deepEqual(numbersOf(italian), stated, `${prompt}the two languages differ`);
+                const { taken, refused } = entriesAt[keyboard](stated);
+                const asked = (entry) =>
+                    spawnSync(native, { input: [...filled, entry, ''].join('\n') })
+                        .stdout.toString()
+                        .split(prompt).length - 1;
+                for (const entry of taken) assert.equal(asked(entry), 1, `${prompt}${entry} is kept`);
+                for (const entry of refused) assert.equal(asked(entry), 2, `${prompt}${entry} is refused`);
+                filled.push(taken[0]);
             }
-            const page13 = await page.$eval('#rules', (section) => section.textContent);
-            assert.match(page13, /ISBN di 13 cifre non entra nel campo di 10 caratteri/);
-            assert.match(page13, /13-digit ISBN does not fit the 10-character field/);
-            assert.match(rules[4].text, /999,99/);
-            assert.match(rules[5].text, /da 1 a 9999/);
+            const [isbn] = numbersOf(rules[0].english).slice(1);
+            const section = await page.$eval('#rules', (element) => element.textContent);
+            assert.ok(section.includes(`ISBN di 13 cifre non entra nel campo di ${isbn} caratteri`));
+            assert.ok(section.includes(`13-digit ISBN does not fit the ${isbn}-character field`));
+            // Italian writes a decimal comma.
+            const [, most] = numbersOf(rules[4].english);
+            assert.ok(rules[4].italian.includes(String(most).replace('.', ',')), rules[4].italian);
             const description = await page.$eval('meta[name="description"]', (meta) => meta.content);
             assert.ok(description.length > 50);
             await page.close();
