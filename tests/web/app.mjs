@@ -13,7 +13,7 @@ import { after, before, describe, test } from 'node:test';
 import { setTimeout as delay } from 'node:timers/promises';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
-import { launch } from './browsers.mjs';
+import { darkScheme, launch } from './browsers.mjs';
 import { paste, perform, record, transcriptOf, writing } from './page.mjs';
 import { serve } from './serve.mjs';
 
@@ -24,7 +24,8 @@ const native = process.env.LIBRO_NATIVE ?? join(root, 'build', 'libro');
 const axe = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 // The numbers a rule states, in order, written with a decimal comma or point.
-const numbersOf = (text) => text.match(/\d+(?:[.,]\d+)?/g).map((numeral) => Number(numeral.replace(',', '.')));
+const numbersOf = (text) =>
+    text.match(/\d+(?:[.,]\d+)?/g).map((numeral) => Number(numeral.replace(',', '.')));
 // Entries at the bounds a rule of each keyboard states: text from `least` to
 // `most` bytes, a price above `above` and at most `most`, whole pages from
 // `least` to `most`.
@@ -42,6 +43,35 @@ const entriesAt = {
         refused: [String(least - 1), String(most + 1)],
     }),
 };
+// In the page: the contrast of the transcript's edge (its border, or its
+// background where it has none) with the page's background.
+function transcriptContrast() {
+    const color = (element, property) => {
+        const value = getComputedStyle(element)[property];
+        const [red, green, blue, alpha = 1] = value.match(/[\d.]+/g).map(Number);
+        return alpha === 0 ? null : [red, green, blue];
+    };
+    const canvas = document.createElement('div');
+    canvas.style.background = 'Canvas';
+    document.body.append(canvas);
+    const page =
+        color(document.body, 'backgroundColor') ??
+        color(document.documentElement, 'backgroundColor') ??
+        color(canvas, 'backgroundColor');
+    canvas.remove();
+    const box = document.getElementById('transcript');
+    const bordered = parseFloat(getComputedStyle(box).borderTopWidth) > 0;
+    const edge = color(box, bordered ? 'borderTopColor' : 'backgroundColor');
+    const luminance = (rgb) => {
+        const [r, g, b] = rgb.map((channel) => {
+            const c = channel / 255;
+            return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+        });
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const [lighter, darker] = [luminance(page), luminance(edge)].sort((a, b) => b - a);
+    return (lighter + 0.05) / (darker + 0.05);
+}
 const focused = (page) => page.evaluate(() => document.activeElement.id);
 
 async function typeLines(page, lines) {
@@ -282,18 +312,31 @@ export function testApp(name) {
             await page.close();
         });
 
-        test('no fault axe-core finds, at the start and with the record', async () => {
-            const page = await open();
-            const audit = async () => {
-                await page.evaluate(axe);
-                const { violations } = await page.evaluate(() => window.axe.run());
-                return violations.map((violation) => `${violation.id}: ${violation.help}`);
-            };
-            assert.deepEqual(await audit(), []);
-            await typeLines(page, record);
-            await page.waitForSelector('#transcript .note');
-            assert.deepEqual(await audit(), []);
-            await page.close();
+        test('light and dark: no fault axe-core finds, the transcript apart from the page', async (t) => {
+            const inDark = await launch(name, darkScheme[name]);
+            t.after(() => inDark.close());
+            for (const [scheme, inBrowser] of [['light', browser], ['dark', inDark]]) {
+                const page = await inBrowser.newPage();
+                page.setDefaultTimeout(60_000);
+                await page.goto(server.url);
+                await page.waitForSelector('#transcript > span');
+                const dark = await page.evaluate(() => matchMedia('(prefers-color-scheme: dark)').matches);
+                assert.equal(dark, scheme === 'dark');
+                const audit = async () => {
+                    await page.evaluate(axe);
+                    const { violations } = await page.evaluate(() => window.axe.run());
+                    return violations.map((violation) => `${scheme}: ${violation.id}: ${violation.help}`);
+                };
+                assert.deepEqual(await audit(), []);
+                // A boundary stands out at 3:1 (WCAG's contrast for what is not text).
+                const contrast = await page.evaluate(transcriptContrast);
+                assert.ok(contrast >= 3, `${scheme}: the transcript merges into the page (${contrast})`);
+                await page.focus('#line');
+                await typeLines(page, record);
+                await page.waitForSelector('#transcript .note');
+                assert.deepEqual(await audit(), []);
+                await page.close();
+            }
         });
 
         if (name === 'chromium') {

@@ -17,6 +17,13 @@ export const browsers = {
     },
 };
 
+// What each is launched with to follow a system set to the dark colour
+// scheme.
+export const darkScheme = {
+    chromium: { args: [...browsers.chromium.args, '--force-dark-mode'] },
+    firefox: { extraPrefsFirefox: { 'layout.css.prefers-color-scheme.content-override': 0 } },
+};
+
 export function launch(name, options = {}) {
     return puppeteer.launch({ headless: true, ...browsers[name], ...options });
 }

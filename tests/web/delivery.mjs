@@ -155,9 +155,8 @@ export function testDelivery(name) {
                 // Back at the open page, as a browser lays out and takes
                 // clicks in the tab in front alone.
                 await open.bringToFront();
-                await open.waitForFunction(() => document.querySelector('#update button')?.checkVisibility(), {
-                    polling: 100,
-                });
+                const offered = () => document.querySelector('#update button')?.checkVisibility();
+                await open.waitForFunction(offered, { polling: 100 });
                 // Nothing reloaded by itself, in the middle of a record.
                 const typed = (await transcriptOf(open)).filter((part) => part.kind === 'typed');
                 assert.deepEqual(typed.map((part) => part.text), ['88-04\n']);
