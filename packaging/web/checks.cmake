@@ -5,17 +5,14 @@
 # packages of tests/web/: `npm ci --ignore-scripts` there (.ci/web runs it).
 set(web_tests ${PROJECT_SOURCE_DIR}/tests/web)
 set(web_page LIBRO_PAGE=${PROJECT_BINARY_DIR}/web/${web_name})
-# A page test that waits for what never comes fails after three minutes,
-# naming itself, and lets the others go on.
-set(web_test_timeout --test-timeout=180000)
 set(browsers chromium firefox)
 set(browser_programs chromium firefox-esr)
 foreach(browser program IN ZIP_LISTS browsers browser_programs)
   add_check(NAME web.${browser} LABELS web browser NEEDS node ${program}
             MAKES web host_transcript_tests
             COMMAND ${CMAKE_COMMAND} -E env ${web_page} LIBRO_NATIVE=${PROJECT_BINARY_DIR}/host/libro
-                    node --test ${web_test_timeout} ${web_tests}/${browser}.test.mjs)
+                    node --test ${web_tests}/${browser}.test.mjs)
 endforeach()
 add_check(NAME web.lighthouse LABELS web browser NEEDS node chromium MAKES web
           COMMAND ${CMAKE_COMMAND} -E env ${web_page}
-                  node --test ${web_test_timeout} ${web_tests}/lighthouse.test.mjs)
+                  node --test ${web_tests}/lighthouse.test.mjs)

@@ -13,7 +13,7 @@ import { after, before, describe, test } from 'node:test';
 import { setTimeout as delay } from 'node:timers/promises';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
-import { darkScheme, launch } from './browsers.mjs';
+import { darkScheme, launch, timeout } from './browsers.mjs';
 import { paste, perform, record, transcriptOf, writing } from './page.mjs';
 import { serve } from './serve.mjs';
 
@@ -115,7 +115,7 @@ export function testApp(name) {
             return page;
         }
 
-        test('the record kept after Enter and Space, and copied', async () => {
+        test('the record kept after Enter and Space, and copied', { timeout }, async () => {
             const page = await open();
             await typeLines(page, record);
             await page.waitForSelector('#transcript .note');
@@ -155,7 +155,7 @@ export function testApp(name) {
             await page.close();
         });
 
-        test('Save downloads the whole transcript, as libro.txt', async (t) => {
+        test('Save downloads the whole transcript, as libro.txt', { timeout }, async (t) => {
             const downloads = mkdtempSync(join(tmpdir(), 'libro-downloads-'));
             t.after(() => rmSync(downloads, { recursive: true, force: true }));
             const context = await browser.createBrowserContext({
@@ -179,7 +179,7 @@ export function testApp(name) {
             assert.equal(readFileSync(join(downloads, 'libro.txt'), 'utf8'), shown);
         });
 
-        test('the keyboard for each prompt, from what the program prints', async () => {
+        test('the keyboard for each prompt, from what the program prints', { timeout }, async () => {
             const page = await open();
             const form = await page.$$eval('#entry input', (inputs) => inputs.map((input) => input.type));
             assert.deepEqual(form, ['text']);
@@ -207,7 +207,7 @@ export function testApp(name) {
             await page.close();
         });
 
-        test('the rules, in both languages, as the program keeps them, and a description', async () => {
+        test('each rule in both languages as the program keeps it; a description', { timeout }, async () => {
             const page = await open();
             const rules = await page.$$eval('#rules [data-prompt]', (items) =>
                 items.map((item) => {
@@ -248,7 +248,7 @@ export function testApp(name) {
             await page.close();
         });
 
-        test('a paste of 1 MiB, in slices, losing no byte', async (t) => {
+        test('a paste of 1 MiB, in slices, losing no byte', { timeout }, async (t) => {
             const page = await open();
             // Long tasks from the paste on, where the browser reports them
             // (Chromium): those of the copy before it are the test's own.
@@ -290,7 +290,7 @@ export function testApp(name) {
             await page.close();
         });
 
-        test('what an entry costs after 10,000 lines (printed, not judged)', async (t) => {
+        test('what an entry costs after 10,000 lines (printed, not judged)', { timeout }, async (t) => {
             const page = await open();
             await pasteText(page, '12345678901\n'.repeat(10_000));
             await page.waitForFunction(
@@ -312,7 +312,7 @@ export function testApp(name) {
             await page.close();
         });
 
-        test('light and dark: no fault axe-core finds, the transcript apart from the page', async (t) => {
+        test('light and dark: no axe-core fault, the transcript set off the page', { timeout }, async (t) => {
             const inDark = await launch(name, darkScheme[name]);
             t.after(() => inDark.close());
             for (const [scheme, inBrowser] of [['light', browser], ['dark', inDark]]) {
@@ -340,7 +340,7 @@ export function testApp(name) {
         });
 
         if (name === 'chromium') {
-            test('installable: no installability error', async () => {
+            test('installable: no installability error', { timeout }, async () => {
                 const page = await open();
                 await page.evaluate(() => navigator.serviceWorker.ready);
                 const session = await page.createCDPSession();
@@ -349,7 +349,7 @@ export function testApp(name) {
                 await page.close();
             });
 
-            test('from a file: address, the page says it needs a web server', async () => {
+            test('from a file: address, the page says it needs a web server', { timeout }, async () => {
                 const page = await browser.newPage();
                 await page.goto(pathToFileURL(join(folder, 'index.html')).href);
                 await page.waitForFunction(() =>

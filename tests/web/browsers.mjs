@@ -24,6 +24,10 @@ export const darkScheme = {
     firefox: { extraPrefsFirefox: { 'layout.css.prefers-color-scheme.content-override': 0 } },
 };
 
+// A page test that waits for what never comes fails after three minutes,
+// naming itself, and the tests after it go on.
+export const timeout = 180_000;
+
 export function launch(name, options = {}) {
     return puppeteer.launch({ headless: true, ...browsers[name], ...options });
 }

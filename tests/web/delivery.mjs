@@ -11,7 +11,7 @@ import { basename, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { launch } from './browsers.mjs';
+import { launch, timeout } from './browsers.mjs';
 import { perform, record, transcriptOf } from './page.mjs';
 import { serve } from './serve.mjs';
 
@@ -45,7 +45,7 @@ function publish(site, release) {
     if (release === version) return;
     const rewrite = (file, change) =>
         writeFileSync(join(site, file), change(readFileSync(join(folder, file), 'utf8')));
-    rewrite('service-worker.js', (text) => text.replaceAll(cacheOf(version), cacheOf(release)));
+    rewrite('service-worker.js', (text) => text.replaceAll(version, release));
     rewrite('index.html', (text) => text.replace('<head>', `<head>\n<!-- libro ${release} -->`));
     rewrite('libro.js', (text) => `${text}// libro ${release}\n`);
 }
@@ -96,7 +96,7 @@ export function testDelivery(name) {
             return server;
         }
 
-        test('offline after one visit, opened at its folder and as index.html?from=home', async (t) => {
+        test('offline after one visit, at its folder and as index.html?from=home', { timeout }, async (t) => {
             const server = await served(t, folder);
             const page = await visit(t, server.url);
             await page.evaluate(() => navigator.serviceWorker.ready);
@@ -117,7 +117,7 @@ export function testDelivery(name) {
             assert.equal(program, spawnSync(native, { input: record.join('') }).stdout.toString());
         });
 
-        test('a new release on the server, shown at the next visit, only its cache left', async (t) => {
+        test('a new release served, shown at the next visit, only its cache left', { timeout }, async (t) => {
             const site = scratch(t);
             publish(site, version);
             const server = await served(t, site, hostCaching);
@@ -138,7 +138,7 @@ export function testDelivery(name) {
 
         test(
             'a page open when a new release comes offers it, and reloads when asked',
-            { skip: !notices && 'the page has no notice of a new release' },
+            { timeout, skip: !notices && 'the page has no notice of a new release' },
             async (t) => {
                 const site = scratch(t);
                 publish(site, version);
@@ -167,7 +167,7 @@ export function testDelivery(name) {
             },
         );
 
-        test('installed from a folder of a site, the app opens that page and keeps to it', async (t) => {
+        test('installed from a folder of a site, the app opens and keeps to it', { timeout }, async (t) => {
             const site = scratch(t);
             symlinkSync(folder, join(site, 'libro'));
             const server = await served(t, site);

@@ -11,7 +11,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { launch } from './browsers.mjs';
+import { launch, timeout } from './browsers.mjs';
 import { serve } from './serve.mjs';
 
 const root = fileURLToPath(new URL('../..', import.meta.url));
@@ -217,7 +217,7 @@ export function testPage(name) {
         });
 
         for (const { name: title, steps, screen } of cases) {
-            test(title, async () => {
+            test(title, { timeout }, async () => {
                 const page = await browser.newPage();
                 page.setDefaultTimeout(10_000);
                 const elsewhere = [];
@@ -258,7 +258,7 @@ export function testPage(name) {
             });
         }
 
-        test('a labelled field, a live transcript, keyboard focus and a phone width', async () => {
+        test('a labelled field, a live transcript, keyboard focus, a phone width', { timeout }, async () => {
             const page = await browser.newPage();
             await page.setViewport({ width: 360, height: 640 });
             await page.goto(server.url);
