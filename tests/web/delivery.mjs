@@ -25,6 +25,8 @@ const version = basename(folder).match(/^libro-(.+)-web$/)[1];
 const cacheOf = (release) => `libro-${release}`;
 // A later release, numbered as the next one would be.
 const next = version.replace(/\d+$/, (last) => String(Number(last) + 1));
+// The page's own modules, the worker aside.
+const modules = readdirSync(folder).filter((file) => file.endsWith('.js') && file !== 'service-worker.js');
 // The page's notice of a new release, where the page has one.
 const notices = readFileSync(join(folder, 'index.html'), 'utf8').includes('id="update"');
 // Caching as a static host sends it (GitHub Pages' ten minutes): what the
@@ -39,7 +41,7 @@ function scratch(t) {
 
 // Puts a release's files into `site`: this build's, or those of the release
 // after it, the version changed where the files carry it and the page and
-// its module changed as a release changes them (here by a line naming it).
+// its modules changed as a release changes them (here by a line naming it).
 function publish(site, release) {
     cpSync(folder, site, { recursive: true });
     if (release === version) return;
@@ -47,16 +49,23 @@ function publish(site, release) {
         writeFileSync(join(site, file), change(readFileSync(join(folder, file), 'utf8')));
     rewrite('service-worker.js', (text) => text.replaceAll(version, release));
     rewrite('index.html', (text) => text.replace('<head>', `<head>\n<!-- libro ${release} -->`));
-    rewrite('libro.js', (text) => `${text}// libro ${release}\n`);
+    for (const module of modules) rewrite(module, (text) => `${text}// libro ${release}\n`);
 }
 
-// Whether a page shows the later release: its document, and the module its
+// Whether a page shows the later release: its document, and the modules its
 // worker serves.
 function showsNext(page) {
-    return page.evaluate(async (mark) => {
-        const script = await (await fetch('libro.js')).text();
-        return { page: document.documentElement.outerHTML.includes(mark), module: script.includes(mark) };
-    }, `libro ${next}`);
+    return page.evaluate(
+        async (mark, names) => {
+            const scripts = await Promise.all(names.map(async (name) => (await fetch(name)).text()));
+            return {
+                page: document.documentElement.outerHTML.includes(mark),
+                modules: scripts.every((script) => script.includes(mark)),
+            };
+        },
+        `libro ${next}`,
+        modules,
+    );
 }
 
 // Waits until the worker of the release `release` is installed, waiting or
@@ -132,7 +141,7 @@ export function testDelivery(name) {
             await workerReady(second, next);
             await second.close();
             const third = await visit(t, server.url);
-            assert.deepEqual(await showsNext(third), { page: true, module: true });
+            assert.deepEqual(await showsNext(third), { page: true, modules: true });
             assert.deepEqual(await third.evaluate(() => caches.keys()), [cacheOf(next)]);
         });
 
@@ -162,7 +171,7 @@ export function testDelivery(name) {
                 assert.deepEqual(typed.map((part) => part.text), ['88-04\n']);
                 await Promise.all([open.waitForNavigation(), open.click('#update button')]);
                 await open.waitForSelector('#transcript > span');
-                assert.deepEqual(await showsNext(open), { page: true, module: true });
+                assert.deepEqual(await showsNext(open), { page: true, modules: true });
                 assert.deepEqual(await open.evaluate(() => caches.keys()), [cacheOf(next)]);
             },
         );
