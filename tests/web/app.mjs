@@ -2,7 +2,7 @@
 // copied and saved; the page installable; the keyboard for each prompt; the
 // rules; a long paste; no accessibility fault that axe-core finds. Also
 // prints what an entry costs after 10,000 lines.
-//   LIBRO_PAGE=<the page's folder> LIBRO_NATIVE=<build/libro> node --test tests/web/
+//   LIBRO_PAGE=<the page's folder> LIBRO_NATIVE=<build-wasi/host/libro> node --test tests/web/
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
@@ -20,7 +20,7 @@ import { serve } from './serve.mjs';
 const root = fileURLToPath(new URL('../..', import.meta.url));
 const pages = join(root, 'build-wasi', 'web');
 const folder = process.env.LIBRO_PAGE ?? join(pages, readdirSync(pages)[0]);
-const native = process.env.LIBRO_NATIVE ?? join(root, 'build', 'libro');
+const native = process.env.LIBRO_NATIVE ?? join(root, 'build-wasi', 'host', 'libro');
 const axe = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 // The numbers a rule states, in order, written with a decimal comma or point.

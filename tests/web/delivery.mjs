@@ -2,7 +2,7 @@
 // opened with a query string too; a new release that reaches a returning
 // visitor and an open page, leaving only its own cache; installed from a
 // folder of a site, the app opening that folder's page.
-//   LIBRO_PAGE=<the page's folder> LIBRO_NATIVE=<libro> node --test tests/web/
+//   LIBRO_PAGE=<the page's folder> LIBRO_NATIVE=<build-wasi/host/libro> node --test tests/web/
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
@@ -18,7 +18,7 @@ import { serve } from './serve.mjs';
 const root = fileURLToPath(new URL('../..', import.meta.url));
 const pages = join(root, 'build-wasi', 'web');
 const folder = process.env.LIBRO_PAGE ?? join(pages, readdirSync(pages)[0]);
-const native = process.env.LIBRO_NATIVE ?? join(root, 'build', 'libro');
+const native = process.env.LIBRO_NATIVE ?? join(root, 'build-wasi', 'host', 'libro');
 
 // The page's folder is named for its release, as is the worker's cache.
 const version = basename(folder).match(/^libro-(.+)-web$/)[1];
