@@ -43,3 +43,4 @@ list(TRANSFORM shipped PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/web/)
 include(cmake/add-zip.cmake)
 add_zip(web ${web_name} ${CMAKE_CURRENT_BINARY_DIR}/web ${page}/index.html ${shipped}
         ${page}/libro.wasm ${page}/service-worker.js ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+include(packaging/web/checks.cmake)

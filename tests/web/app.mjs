@@ -1,37 +1,78 @@
 // The page as an app, in a browser: the record kept after the program ends,
-// copied and saved; the page offline once visited, and installable; the
-// keyboard for each prompt; the rules; a long paste; no accessibility fault
-// that axe-core finds. Also prints what an entry costs after 10,000 lines.
-//   LIBRO_PAGE=<the page's folder> LIBRO_NATIVE=<build/libro> node --test tests/web/
+// copied and saved; the page installable; the keyboard for each prompt; the
+// rules; a long paste; no accessibility fault that axe-core finds. Also
+// prints what an entry costs after 10,000 lines.
+//   LIBRO_PAGE=<the page's folder> LIBRO_NATIVE=<build-wasi/host/libro> node --test tests/web/
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { readdirSync, readFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
+import { setTimeout as delay } from 'node:timers/promises';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
-import { launch } from './browsers.mjs';
+import { darkScheme, launch, timeout } from './browsers.mjs';
 import { paste, perform, record, transcriptOf, writing } from './page.mjs';
 import { serve } from './serve.mjs';
 
 const root = fileURLToPath(new URL('../..', import.meta.url));
 const pages = join(root, 'build-wasi', 'web');
 const folder = process.env.LIBRO_PAGE ?? join(pages, readdirSync(pages)[0]);
-const native = process.env.LIBRO_NATIVE ?? join(root, 'build', 'libro');
+const native = process.env.LIBRO_NATIVE ?? join(root, 'build-wasi', 'host', 'libro');
 const axe = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
-const textOf = (parts, kind) =>
-    parts
-        .filter((part) => part.kind === kind)
-        .map((part) => part.text)
-        .join('');
-const focused = (page) => page.evaluate(() => document.activeElement.id);
-
-// What the program wrote, from the transcript.
-async function programOutput(page) {
-    return textOf(await transcriptOf(page), 'out');
+// The numbers a rule states, in order, written with a decimal comma or point.
+const numbersOf = (text) =>
+    text.match(/\d+(?:[.,]\d+)?/g).map((numeral) => Number(numeral.replace(',', '.')));
+// Entries at the bounds a rule of each keyboard states: text from `least` to
+// `most` bytes, a price above `above` and at most `most`, whole pages from
+// `least` to `most`.
+const entriesAt = {
+    text: ([least, most]) => ({
+        taken: ['x'.repeat(least), 'x'.repeat(most)],
+        refused: ['x'.repeat(least - 1), 'x'.repeat(most + 1)],
+    }),
+    decimal: ([above, most]) => ({
+        taken: [(above + 0.01).toFixed(2), String(most)],
+        refused: [String(above), (most + 0.01).toFixed(2)],
+    }),
+    numeric: ([least, most]) => ({
+        taken: [String(least), String(most)],
+        refused: [String(least - 1), String(most + 1)],
+    }),
+};
+// In the page: the contrast of the transcript's edge (its border, or its
+// background where it has none) with the page's background.
+function transcriptContrast() {
+    const color = (element, property) => {
+        const value = getComputedStyle(element)[property];
+        const [red, green, blue, alpha = 1] = value.match(/[\d.]+/g).map(Number);
+        return alpha === 0 ? null : [red, green, blue];
+    };
+    const canvas = document.createElement('div');
+    canvas.style.background = 'Canvas';
+    document.body.append(canvas);
+    const page =
+        color(document.body, 'backgroundColor') ??
+        color(document.documentElement, 'backgroundColor') ??
+        color(canvas, 'backgroundColor');
+    canvas.remove();
+    const box = document.getElementById('transcript');
+    const bordered = parseFloat(getComputedStyle(box).borderTopWidth) > 0;
+    const edge = color(box, bordered ? 'borderTopColor' : 'backgroundColor');
+    const luminance = (rgb) => {
+        const [r, g, b] = rgb.map((channel) => {
+            const c = channel / 255;
+            return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+        });
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const [lighter, darker] = [luminance(page), luminance(edge)].sort((a, b) => b - a);
+    return (lighter + 0.05) / (darker + 0.05);
 }
+const focused = (page) => page.evaluate(() => document.activeElement.id);
 
 async function typeLines(page, lines) {
     for (const line of lines) await perform(page, line);
@@ -74,7 +115,7 @@ export function testApp(name) {
             return page;
         }
 
-        test('the record kept after Enter and Space, copied and saved', async () => {
+        test('the record kept after Enter and Space, and copied', { timeout }, async () => {
             const page = await open();
             await typeLines(page, record);
             await page.waitForSelector('#transcript .note');
@@ -111,30 +152,34 @@ export function testApp(name) {
             await page.waitForFunction(() => /selezionata/.test(document.getElementById('status').textContent));
             assert.equal(await page.evaluate(() => window.getSelection().toString()), printed);
 
-            // Save hands the whole transcript to the browser as a .txt file.
-            await page.evaluate(() => {
-                const makeURL = URL.createObjectURL;
-                URL.createObjectURL = (file) => {
-                    window.savedFile = file;
-                    return makeURL(file);
-                };
-                HTMLAnchorElement.prototype.click = function click() {
-                    window.savedName = this.download;
-                };
-            });
-            await page.focus('#save');
-            await page.keyboard.press('Enter');
-            const saved = await page.evaluate(async () => ({
-                name: window.savedName,
-                text: await window.savedFile.text(),
-            }));
-            assert.match(saved.name, /\.txt$/);
-            assert.equal(saved.text, before);
-            assert.ok(saved.text.includes(printed));
             await page.close();
         });
 
-        test('the keyboard for each prompt, from what the program prints', async () => {
+        test('Save downloads the whole transcript, as libro.txt', { timeout }, async (t) => {
+            const downloads = mkdtempSync(join(tmpdir(), 'libro-downloads-'));
+            t.after(() => rmSync(downloads, { recursive: true, force: true }));
+            const context = await browser.createBrowserContext({
+                downloadBehavior: { policy: 'allow', downloadPath: downloads },
+            });
+            t.after(() => context.close());
+            const page = await context.newPage();
+            page.setDefaultTimeout(60_000);
+            await page.goto(server.url);
+            await page.waitForSelector('#transcript > span');
+            await page.focus('#line');
+            await typeLines(page, record);
+            await page.waitForSelector('#transcript .note');
+            const shown = await page.$eval('#transcript', (element) => element.textContent);
+            await page.focus('#save');
+            await page.keyboard.press('Enter');
+            // The browser writes into a file of another name, then renames it.
+            const done = () => readdirSync(downloads).join() === 'libro.txt';
+            for (let tries = 0; !done() && tries < 100; tries += 1) await delay(100);
+            assert.deepEqual(readdirSync(downloads), ['libro.txt']);
+            assert.equal(readFileSync(join(downloads, 'libro.txt'), 'utf8'), shown);
+        });
+
+        test('the keyboard for each prompt, from what the program prints', { timeout }, async () => {
             const page = await open();
             const form = await page.$$eval('#entry input', (inputs) => inputs.map((input) => input.type));
             assert.deepEqual(form, ['text']);
@@ -162,55 +207,48 @@ export function testApp(name) {
             await page.close();
         });
 
-        test('the rules, as the program keeps them, and a description', async () => {
+        test('each rule in both languages as the program keeps it; a description', { timeout }, async () => {
             const page = await open();
             const rules = await page.$$eval('#rules [data-prompt]', (items) =>
-                items.map((item) => ({ prompt: item.dataset.prompt, text: item.textContent })),
+                items.map((item) => {
+                    const english = item.querySelector('[lang="en"]').textContent;
+                    return {
+                        prompt: item.dataset.prompt,
+                        keyboard: item.dataset.inputmode,
+                        italian: item.textContent.replace(english, ''),
+                        english,
+                    };
+                }),
             );
             assert.equal(rules.length, 6);
-            // Each text field's stated limit is where the program starts to ask again.
+            // Each field's stated bounds are where the program starts to ask
+            // again, the fields before it filled with entries it takes.
             const filled = [];
-            for (const { prompt, text } of rules.slice(0, 4)) {
-                const [, limit] = text.match(/da 1 a (\d+) caratteri/);
-                assert.match(text, new RegExp(`1 to ${limit} characters`));
-                const run = (entry) =>
-                    spawnSync(native, { input: [...filled, entry, ''].join('\n') }).stdout.toString();
-                const asked = (output) => output.split(prompt).length - 1;
-                assert.equal(asked(run('x'.repeat(Number(limit)))), 1, `${prompt}${limit} bytes`);
-                assert.equal(asked(run('x'.repeat(Number(limit) + 1))), 2, `${prompt}${limit}+1`);
-                filled.push('x');
+            for (const { prompt, keyboard, italian, english } of rules) {
+                const stated = numbersOf(english);
+                assert.deepEqual(numbersOf(italian), stated, `${prompt}the two languages differ`);
+                const { taken, refused } = entriesAt[keyboard](stated);
+                const asked = (entry) =>
+                    spawnSync(native, { input: [...filled, entry, ''].join('\n') })
+                        .stdout.toString()
+                        .split(prompt).length - 1;
+                for (const entry of taken) assert.equal(asked(entry), 1, `${prompt}${entry} is kept`);
+                for (const entry of refused) assert.equal(asked(entry), 2, `${prompt}${entry} is refused`);
+                filled.push(taken[0]);
             }
-            const page13 = await page.$eval('#rules', (section) => section.textContent);
-            assert.match(page13, /ISBN di 13 cifre non entra nel campo di 10 caratteri/);
-            assert.match(page13, /13-digit ISBN does not fit the 10-character field/);
-            assert.match(rules[4].text, /999,99/);
-            assert.match(rules[5].text, /da 1 a 9999/);
+            const [isbn] = numbersOf(rules[0].english).slice(1);
+            const section = await page.$eval('#rules', (element) => element.textContent);
+            assert.ok(section.includes(`ISBN di 13 cifre non entra nel campo di ${isbn} caratteri`));
+            assert.ok(section.includes(`13-digit ISBN does not fit the ${isbn}-character field`));
+            // Italian writes a decimal comma.
+            const [, most] = numbersOf(rules[4].english);
+            assert.ok(rules[4].italian.includes(String(most).replace('.', ',')), rules[4].italian);
             const description = await page.$eval('meta[name="description"]', (meta) => meta.content);
             assert.ok(description.length > 50);
             await page.close();
         });
 
-        test('offline after one visit, the server stopped', async () => {
-            const own = await serve(folder);
-            const page = await browser.newPage();
-            page.setDefaultTimeout(60_000);
-            await page.goto(own.url);
-            await page.evaluate(() => navigator.serviceWorker.ready);
-            const cached = await page.evaluate(() => caches.keys());
-            assert.equal(cached.length, 1);
-            assert.match(cached[0], /^libro-\d+\.\d+\.\d+$/);
-            await own.close();
-            await page.reload();
-            await page.waitForSelector('#transcript > span');
-            await page.focus('#line');
-            await typeLines(page, record);
-            await page.waitForSelector('#transcript .note');
-            const expected = spawnSync(native, { input: record.join('') }).stdout.toString();
-            assert.equal(await programOutput(page), expected);
-            await page.close();
-        });
-
-        test('a paste of 1 MiB, in slices, losing no byte', async (t) => {
+        test('a paste of 1 MiB, in slices, losing no byte', { timeout }, async (t) => {
             const page = await open();
             // Long tasks from the paste on, where the browser reports them
             // (Chromium): those of the copy before it are the test's own.
@@ -252,7 +290,7 @@ export function testApp(name) {
             await page.close();
         });
 
-        test('what an entry costs after 10,000 lines (printed, not judged)', async (t) => {
+        test('what an entry costs after 10,000 lines (printed, not judged)', { timeout }, async (t) => {
             const page = await open();
             await pasteText(page, '12345678901\n'.repeat(10_000));
             await page.waitForFunction(
@@ -274,22 +312,35 @@ export function testApp(name) {
             await page.close();
         });
 
-        test('no fault axe-core finds, at the start and with the record', async () => {
-            const page = await open();
-            const audit = async () => {
-                await page.evaluate(axe);
-                const { violations } = await page.evaluate(() => window.axe.run());
-                return violations.map((violation) => `${violation.id}: ${violation.help}`);
-            };
-            assert.deepEqual(await audit(), []);
-            await typeLines(page, record);
-            await page.waitForSelector('#transcript .note');
-            assert.deepEqual(await audit(), []);
-            await page.close();
+        test('light and dark: no axe-core fault, the transcript set off the page', { timeout }, async (t) => {
+            const inDark = await launch(name, darkScheme[name]);
+            t.after(() => inDark.close());
+            for (const [scheme, inBrowser] of [['light', browser], ['dark', inDark]]) {
+                const page = await inBrowser.newPage();
+                page.setDefaultTimeout(60_000);
+                await page.goto(server.url);
+                await page.waitForSelector('#transcript > span');
+                const dark = await page.evaluate(() => matchMedia('(prefers-color-scheme: dark)').matches);
+                assert.equal(dark, scheme === 'dark');
+                const audit = async () => {
+                    await page.evaluate(axe);
+                    const { violations } = await page.evaluate(() => window.axe.run());
+                    return violations.map((violation) => `${scheme}: ${violation.id}: ${violation.help}`);
+                };
+                assert.deepEqual(await audit(), []);
+                // A boundary stands out at 3:1 (WCAG's contrast for what is not text).
+                const contrast = await page.evaluate(transcriptContrast);
+                assert.ok(contrast >= 3, `${scheme}: the transcript merges into the page (${contrast})`);
+                await page.focus('#line');
+                await typeLines(page, record);
+                await page.waitForSelector('#transcript .note');
+                assert.deepEqual(await audit(), []);
+                await page.close();
+            }
         });
 
         if (name === 'chromium') {
-            test('installable: no installability error', async () => {
+            test('installable: no installability error', { timeout }, async () => {
                 const page = await open();
                 await page.evaluate(() => navigator.serviceWorker.ready);
                 const session = await page.createCDPSession();
@@ -298,7 +349,7 @@ export function testApp(name) {
                 await page.close();
             });
 
-            test('from a file: address, the page says it needs a web server', async () => {
+            test('from a file: address, the page says it needs a web server', { timeout }, async () => {
                 const page = await browser.newPage();
                 await page.goto(pathToFileURL(join(folder, 'index.html')).href);
                 await page.waitForFunction(() =>

@@ -17,6 +17,17 @@ export const browsers = {
     },
 };
 
+// What each is launched with to follow a system set to the dark colour
+// scheme.
+export const darkScheme = {
+    chromium: { args: [...browsers.chromium.args, '--force-dark-mode'] },
+    firefox: { extraPrefsFirefox: { 'layout.css.prefers-color-scheme.content-override': 0 } },
+};
+
+// A page test that waits for what never comes fails after three minutes,
+// naming itself, and the tests after it go on.
+export const timeout = 180_000;
+
 export function launch(name, options = {}) {
     return puppeteer.launch({ headless: true, ...browsers[name], ...options });
 }

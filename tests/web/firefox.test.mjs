@@ -1,5 +1,7 @@
 import { testApp } from './app.mjs';
+import { testDelivery } from './delivery.mjs';
 import { testPage } from './page.mjs';
 
 testPage('firefox');
 testApp('firefox');
+testDelivery('firefox');

@@ -10,14 +10,14 @@ import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 
-import { browsers } from './browsers.mjs';
+import { browsers, timeout } from './browsers.mjs';
 import { serve } from './serve.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const pages = join(here, '..', '..', 'build-wasi', 'web');
 const folder = process.env.LIBRO_PAGE ?? join(pages, readdirSync(pages)[0]);
 
-test('Lighthouse: accessibility and best practices at 100', async (t) => {
+test('Lighthouse: accessibility and best practices at 100', { timeout }, async (t) => {
     const server = await serve(folder);
     try {
         const { stdout } = await promisify(execFile)(
@@ -32,6 +32,9 @@ test('Lighthouse: accessibility and best practices at 100', async (t) => {
             {
                 env: { ...process.env, CHROME_PATH: browsers.chromium.executablePath },
                 maxBuffer: 2 ** 28,
+                // Ended with the test, its browser with it, should the test
+                // run out of time.
+                signal: t.signal,
             },
         );
         const { categories, audits } = JSON.parse(stdout);

@@ -3,7 +3,7 @@
 // native build prints for the same input, and each entry must be shown after
 // the prompt that asked for it. Each browser's tests are a file of their own
 // (chromium.test.mjs, firefox.test.mjs), so that the two run side by side:
-//   LIBRO_PAGE=<the page's folder> LIBRO_NATIVE=<build/libro> node --test tests/web/
+//   LIBRO_PAGE=<the page's folder> LIBRO_NATIVE=<build-wasi/host/libro> node --test tests/web/
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { readdirSync } from 'node:fs';
@@ -11,13 +11,13 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { launch } from './browsers.mjs';
+import { launch, timeout } from './browsers.mjs';
 import { serve } from './serve.mjs';
 
 const root = fileURLToPath(new URL('../..', import.meta.url));
 const pages = join(root, 'build-wasi', 'web');
 const folder = process.env.LIBRO_PAGE ?? join(pages, readdirSync(pages)[0]);
-const native = process.env.LIBRO_NATIVE ?? join(root, 'build', 'libro');
+const native = process.env.LIBRO_NATIVE ?? join(root, 'build-wasi', 'host', 'libro');
 
 // What a case does, one step after another: a string is typed key by key,
 // and Enter pressed where it ends in a line break; the rest are these.
@@ -217,7 +217,7 @@ export function testPage(name) {
         });
 
         for (const { name: title, steps, screen } of cases) {
-            test(title, async () => {
+            test(title, { timeout }, async () => {
                 const page = await browser.newPage();
                 page.setDefaultTimeout(10_000);
                 const elsewhere = [];
@@ -258,7 +258,7 @@ export function testPage(name) {
             });
         }
 
-        test('a labelled field, a live transcript, keyboard focus and a phone width', async () => {
+        test('a labelled field, a live transcript, keyboard focus, a phone width', { timeout }, async () => {
             const page = await browser.newPage();
             await page.setViewport({ width: 360, height: 640 });
             await page.goto(server.url);

@@ -16,15 +16,16 @@ const types = {
 };
 
 // Resolves to the address of the folder's index.html and a function that
-// stops the server.
-export async function serve(folder) {
+// stops the server, its open connections too. Each response carries the
+// headers given besides its type: a static host's caching, for one.
+export async function serve(folder, headers = {}) {
     const server = createServer(async (request, response) => {
         const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
         const file = join(folder, path.endsWith('/') ? `${path}index.html` : path);
         try {
             const body = await readFile(file);
             const type = types[extname(file)] ?? 'application/octet-stream';
-            response.writeHead(200, { 'Content-Type': type });
+            response.writeHead(200, { 'Content-Type': type, ...headers });
             response.end(body);
         } catch {
             response.writeHead(404);
@@ -34,7 +35,11 @@ export async function serve(folder) {
     await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
     return {
         url: `http://127.0.0.1:${server.address().port}/`,
-        close: () => new Promise((resolve) => server.close(resolve)),
+        close: () =>
+            new Promise((resolve) => {
+                server.close(resolve);
+                server.closeAllConnections();
+            }),
     };
 }
 
