@@ -2,7 +2,7 @@
 # (tests/web/): what the page shows against what the program built for this
 # machine prints (host/, made with the end-to-end tests), the page as an app
 # and as a web server delivers it, and Lighthouse's audit. They need the npm
-# packages of tests/web/: `npm ci --ignore-scripts` there (.ci/web runs it).
+# packages of tests/web/: `npm ci --ignore-scripts` there (.ci/install runs it).
 set(web_tests ${PROJECT_SOURCE_DIR}/tests/web)
 set(web_page LIBRO_PAGE=${PROJECT_BINARY_DIR}/web/${web_name})
 set(browsers chromium firefox)

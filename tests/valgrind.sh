@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The end-to-end suite under valgrind memcheck.
-#   .ci/valgrind [TESTS]   (default: the test build's, build/tests/transcript_tests)
-source "$(dirname "$0")/lib.sh"
+#   tests/valgrind.sh [TESTS]   (default: the test build's, build/tests/transcript_tests)
+source "$(dirname "$0")/../.ci/lib.sh"
 cd "$(dirname "$0")/.."
 
 # The model comparison runs thousands of processes and is left to the plain
