@@ -1,8 +1,10 @@
-// Prints the page's list of rules, in Italian and in English, from the field
-// table the program itself keeps to: the build puts it into the page's
-// index.html, so that what the page says is what the program does. Each item
-// carries the prompt of its field and the keyboard a phone should show there;
-// the page picks the keyboard by the prompt the program has just printed.
+// Copies the page's index.html from standard input to standard output with
+// its list of rules, in Italian and in English, written from the field table
+// the program itself keeps to, where the page marks them: so what the page
+// says is what the program does. Each item carries the prompt of its field
+// and the keyboard a phone should show there; the page picks the keyboard by
+// the prompt the program has just printed.
+//   page_rules < web/index.html > index.html
 #include "book.h"
 
 #include <cstdio>
@@ -50,9 +52,7 @@ void text_item(const TextField &field, std::string_view english_name)
          "1 to " + limit + " characters (bytes: an accented letter counts as 2)");
 }
 
-} // namespace
-
-int main()
+void rules()
 {
     std::printf("<ul>\n");
     text_item(field::isbn, "ISBN");
@@ -84,5 +84,27 @@ int main()
     std::printf(
         "<p>Una risposta che non rispetta la regola viene chiesta di nuovo.<br>"
         "<span lang=\"en\">An answer that breaks its rule is asked for again.</span></p>\n");
+}
+
+} // namespace
+
+int main()
+{
+    std::string page;
+    char block[4096];
+    for (std::size_t got = 0; (got = std::fread(block, 1, sizeof block, stdin)) > 0;)
+        page.append(block, got);
+    const std::string_view marker
+        = "<!-- the rules of each field, written by the build from the program's field table -->\n";
+    const std::size_t at = page.find(marker);
+    if (std::ferror(stdin) || at == std::string::npos) {
+        std::fputs("page_rules: the page on standard input does not mark where the rules go\n",
+                   stderr);
+        return 1;
+    }
+    std::fwrite(page.data(), 1, at, stdout);
+    rules();
+    const std::size_t rest = at + marker.size();
+    std::fwrite(page.data() + rest, 1, page.size() - rest, stdout);
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }
