@@ -44,12 +44,32 @@ void item(std::string_view prompt, const char *echo, const char *keyboard, const
                 static_cast<int>(english_name.size()), english_name.data(), english_rule.c_str());
 }
 
+// The least and the most a field keeps, and the two as each language writes
+// them: both languages' words from the one pair of numbers.
+struct Bounds {
+    std::size_t least;
+    std::size_t most;
+};
+
+struct Range {
+    std::string italian;
+    std::string english;
+};
+
+Range range(Bounds bounds)
+{
+    const std::string from = std::to_string(bounds.least);
+    const std::string to = std::to_string(bounds.most);
+    return {"da " + from + " a " + to, "from " + from + " to " + to};
+}
+
+// A text field keeps at least one byte: an empty entry is asked for again.
 void text_item(const TextField &field, std::string_view english_name)
 {
-    const std::string limit = std::to_string(field.limit);
+    const Range bytes = range({1, field.limit});
     item(field.prompt, field.echo, "text",
-         "da 1 a " + limit + " caratteri (byte: una lettera accentata ne conta 2)", english_name,
-         "1 to " + limit + " characters (bytes: an accented letter counts as 2)");
+         bytes.italian + " caratteri (byte: una lettera accentata ne conta 2)", english_name,
+         bytes.english + " characters (bytes: an accented letter counts as 2)");
 }
 
 void rules()
@@ -66,11 +86,9 @@ void rules()
          "Price",
          "more than " + numeral(above, false) + " and at most " + numeral(field::price_most, false)
              + ", with a decimal comma or point (12,50 or 12.50), thousands not grouped");
-    const std::string least = std::to_string(field::pages_least);
-    const std::string most = std::to_string(field::pages_most);
-    item(field::pages.prompt, field::pages.echo, "numeric",
-         "un numero intero da " + least + " a " + most, "Pages",
-         "a whole number from " + least + " to " + most);
+    const Range pages = range({field::pages_least, field::pages_most});
+    item(field::pages.prompt, field::pages.echo, "numeric", "un numero intero " + pages.italian,
+         "Pages", "a whole number " + pages.english);
     std::printf("</ul>\n");
     if (field::isbn.limit < isbn13_digits) {
         const std::string limit = std::to_string(field::isbn.limit);
