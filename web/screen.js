@@ -22,7 +22,9 @@ const keyboards = [...document.querySelectorAll('[data-prompt]')].map((rule) => 
 // Where the transcript's parts go. The first parts go into the transcript
 // itself; past them, each new batch goes into a box of its own, so that the
 // browser lays out what is new, not all of a long session again. A box is
-// begun only where a line ends, unless a line alone fills it.
+// begun only where a line ends, unless a line alone fills it. Boxes are laid
+// out inline, each a line of the transcript's width: a block would add a
+// line break of its own to what a selection copies.
 const PARTS_PER_BOX = 500;
 const TEXT_PER_BOX = 32768;
 let box = transcript;
@@ -35,6 +37,8 @@ let lineOpen = false;
 function show(kind, text) {
     if ((boxParts >= PARTS_PER_BOX && !lineOpen) || boxText >= TEXT_PER_BOX) {
         box = document.createElement('div');
+        box.style.display = 'inline-block';
+        box.style.width = '100%';
         transcript.append(box);
         boxParts = 0;
         boxText = 0;
@@ -90,6 +94,9 @@ function recordRange() {
     return range;
 }
 
+// The page's word on the end closes the transcript without a line break:
+// a browser leaves a last line break out of what a selection copies, and
+// Save writes what a selection copies.
 function finish(note) {
     show('note', note);
     setOpen(false);
@@ -129,10 +136,10 @@ const reports = {
         if (field.inputMode !== keyboard) field.inputMode = keyboard;
     },
     exited(status) {
-        finish(`[libro è uscito con stato ${status} / libro exited with status ${status}]\n`);
+        finish(`[libro è uscito con stato ${status} / libro exited with status ${status}]`);
     },
     failed(message) {
-        finish(`[libro si è fermato / libro stopped: ${message}]\n`);
+        finish(`[libro si è fermato / libro stopped: ${message}]`);
     },
 };
 
@@ -192,8 +199,8 @@ export function openScreen(start) {
         const text = event.clipboardData.getData('text/plain');
         if (!/[\r\n]/.test(text)) return;
         event.preventDefault();
-        const whole =
-            field.value.slice(0, field.selectionStart) + text + field.value.slice(field.selectionEnd);
+        const { value, selectionStart, selectionEnd } = field;
+        const whole = value.slice(0, selectionStart) + text + value.slice(selectionEnd);
         const lines = whole.split(/\r?\n/);
         field.value = lines.pop();
         enter(

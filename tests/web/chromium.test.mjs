@@ -3,3 +3,4 @@ import { testPage } from './page.mjs';
 
 testPage('chromium');
 testApp('chromium');
+(await import('./screen.mjs')).testScreen('chromium');

@@ -3,3 +3,4 @@ import { testPage } from './page.mjs';
 
 testPage('firefox');
 testApp('firefox');
+(await import('./screen.mjs')).testScreen('firefox');
