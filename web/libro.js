@@ -2,11 +2,12 @@
 // opens the screen on it.
 import { compile, start } from './runtime.js';
 import { notLoaded, openScreen } from './screen.js';
+import { offerUpdate } from './update.js';
 
 // Kept offline after the first visit, where the browser can (a web server,
 // not a file: address).
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('service-worker.js').catch(() => {});
+    navigator.serviceWorker.register('service-worker.js').then(offerUpdate, () => {});
 }
 
 try {

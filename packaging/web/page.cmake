@@ -29,8 +29,8 @@ add_custom_command(
   COMMENT "Writing the page's rules from the field table"
   VERBATIM)
 
-set(shipped style.css libro.js runtime.js screen.js manifest.webmanifest icon-192.png icon-512.png
-            icon-maskable-512.png)
+set(shipped style.css libro.js runtime.js screen.js update.js manifest.webmanifest icon-192.png
+            icon-512.png icon-maskable-512.png)
 # What the service worker keeps for offline use: the page at its folder's
 # address and every file it loads.
 set(page_urls "'./', 'index.html', 'libro.wasm'")
