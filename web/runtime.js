@@ -41,9 +41,14 @@ class Exited {
     }
 }
 
+// Compiles the module while it downloads, where the server says it is
+// WebAssembly (streaming requires it); from the whole file elsewhere.
 export async function compile(url) {
     const response = await fetch(url);
     if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
+    if (response.headers.get('Content-Type')?.startsWith('application/wasm')) {
+        return WebAssembly.compileStreaming(response);
+    }
     return WebAssembly.compile(await response.arrayBuffer());
 }
 

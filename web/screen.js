@@ -174,9 +174,10 @@ export function openScreen(start) {
         copyButton.disabled = true;
         saveButton.disabled = true;
         setOpen(true);
-        field.focus();
         shown = { banners: 0, recordStart: null, lastOutput: null, lastText: '' };
         run = start(reports);
+        // Focused once the prompt is in: focusing lays the page out.
+        field.focus();
     }
 
     form.addEventListener('submit', (event) => {
