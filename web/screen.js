@@ -135,8 +135,8 @@ const reports = {
             keyboards.find(({ prompt }) => lastText.endsWith(prompt))?.inputMode ?? 'text';
         if (field.inputMode !== keyboard) field.inputMode = keyboard;
     },
-    exited(status) {
-        finish(`[libro è uscito con stato ${status} / libro exited with status ${status}]`);
+    exited(code) {
+        finish(`[libro è uscito con stato ${code} / libro exited with status ${code}]`);
     },
     failed(message) {
         finish(`[libro si è fermato / libro stopped: ${message}]`);
