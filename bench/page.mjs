@@ -1,15 +1,18 @@
 // Measures the WebAssembly build and its page, and only reports:
 //   the size of libro.wasm, and of the page's, after Asyncify;
-//   the time from the page's load to its first prompt, in each browser;
+//   the first prompt on screen, cold (a fresh profile each load), beside a
+//   floor page whose HTML holds only that prompt, and offline (the page
+//   kept by its service worker, the server stopped), in each browser;
 //   the time of an entry (Enter until the next prompt is shown) after 0,
 //   1,000 and 10,000 earlier lines, in each browser;
 //   one record run natively and under node's WASI.
 // Medians of several runs. After `cmake --workflow --preset wasi`, the
 // README's first command and `npm ci` in tests/web/:
-//   node bench/page.mjs [RUNS]   (default: 15)
+//   [LIBRO_PAGE=<the page's folder>] node bench/page.mjs [RUNS]   (default: 15)
 import { spawn, spawnSync } from 'node:child_process';
 import { once } from 'node:events';
-import { readdirSync, readFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
@@ -20,7 +23,7 @@ import { paste, perform } from '../tests/web/page.mjs';
 const root = fileURLToPath(new URL('..', import.meta.url));
 const runs = Number(process.argv[2] ?? 15);
 const pages = join(root, 'build-wasi', 'web');
-const folder = join(pages, readdirSync(pages)[0]);
+const folder = process.env.LIBRO_PAGE ?? join(pages, readdirSync(pages)[0]);
 const wasm = join(root, 'build-wasi', 'libro.wasm');
 const native = join(root, 'build', 'libro');
 const runner = join(root, 'tools', 'run-under-node.mjs');
@@ -30,15 +33,77 @@ const ms = (value) => `${value.toFixed(value < 10 ? 2 : 0)} ms`;
 
 const record = '88-04\nIl nome della rosa\nUmberto Eco\nBompiani\n12,50\n503\n';
 const earlier = [0, 1_000, 10_000];
+// What the program prints before it first reads: the floor page holds it.
+const firstOutput = spawnSync(native, { input: '' }).stdout.toString().split('\n').slice(0, 2);
+const prompt = firstOutput[1];
 
 // Notes, from before the page's own script runs, when the first prompt is
-// shown.
-function watch() {
+// on screen: the frame after it is in the document. Text, not innerText,
+// so that watching lays nothing out.
+function watch(text) {
     window.firstPrompt = null;
-    new MutationObserver(() => {
-        const prompted = document.body?.innerText.includes('Inserisci Isbn: ');
-        if (window.firstPrompt === null && prompted) window.firstPrompt = performance.now();
-    }).observe(document, { subtree: true, childList: true, characterData: true });
+    const observer = new MutationObserver(() => {
+        if (!document.body?.textContent.includes(text)) return;
+        observer.disconnect();
+        requestAnimationFrame(() => {
+            window.firstPrompt = performance.now();
+        });
+    });
+    observer.observe(document, { subtree: true, childList: true, characterData: true });
+}
+
+// A server of its own, in a process of its own, so that driving the browser
+// does not slow it down.
+async function server(served) {
+    const child = spawn(process.execPath, [join(root, 'tests', 'web', 'serve.mjs'), served], {
+        stdio: ['ignore', 'pipe', 'inherit'],
+    });
+    const [address] = await once(child.stdout, 'data');
+    const stop = async () => {
+        child.kill();
+        await once(child, 'exit');
+    };
+    return { url: address.toString().trim(), stop };
+}
+
+// Firefox rounds its clock to the millisecond, unless told otherwise.
+const launchTimed = (name) =>
+    launch(name, { extraPrefsFirefox: { 'privacy.reduceTimerPrecision': false } });
+
+async function firstPrompt(browser, url) {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(watch, prompt);
+    await page.goto(url);
+    await page.waitForFunction(() => window.firstPrompt !== null);
+    const time = await page.evaluate(() => window.firstPrompt);
+    return { page, time };
+}
+
+// Cold: each load in a fresh browser with a fresh profile; then, in the
+// page's browser, the page again once its worker keeps it, from a stopped
+// server.
+async function loads(name, floorFolder) {
+    const cold = [];
+    const floor = [];
+    const offline = [];
+    for (let i = 0; i < runs; i += 1) {
+        const floorServer = await server(floorFolder);
+        let browser = await launchTimed(name);
+        floor.push((await firstPrompt(browser, floorServer.url)).time);
+        await browser.close();
+        await floorServer.stop();
+
+        const own = await server(folder);
+        browser = await launchTimed(name);
+        const visit = await firstPrompt(browser, own.url);
+        cold.push(visit.time);
+        await visit.page.evaluate(() => navigator.serviceWorker.ready);
+        await visit.page.close();
+        await own.stop();
+        offline.push((await firstPrompt(browser, own.url)).time);
+        await browser.close();
+    }
+    return { cold: median(cold), floor: median(floor), offline: median(offline) };
 }
 
 // The time of each of `count` entries of an ISBN too long, from Enter until
@@ -54,25 +119,14 @@ function entries(count) {
     });
 }
 
-async function inBrowser(name, url) {
-    // Firefox rounds its clock to the millisecond, unless told otherwise.
-    const browser = await launch(name, {
-        extraPrefsFirefox: { 'privacy.reduceTimerPrecision': false },
-    });
-    const firstPrompt = [];
-    for (let i = 0; i < runs; i += 1) {
-        const page = await browser.newPage();
-        await page.evaluateOnNewDocument(watch);
-        await page.goto(url);
-        await page.waitForSelector('#transcript > span');
-        firstPrompt.push(await page.evaluate(() => window.firstPrompt));
-        await page.close();
-    }
+async function entryTimes(name) {
+    const own = await server(folder);
+    const browser = await launchTimed(name);
     const entry = [];
     for (const count of earlier) {
         const page = await browser.newPage();
         page.setDefaultTimeout(120_000);
-        await page.goto(url);
+        await page.goto(own.url);
         await page.waitForSelector('#transcript > span');
         await page.focus('#line');
         if (count > 0) await perform(page, paste('12345678901\n'.repeat(count)));
@@ -85,7 +139,8 @@ async function inBrowser(name, url) {
         await page.close();
     }
     await browser.close();
-    return { firstPrompt: median(firstPrompt), entry };
+    await own.stop();
+    return entry;
 }
 
 function timed(command, args) {
@@ -104,16 +159,24 @@ const size = (file) => {
     return `${bytes.length} bytes, ${gzipSync(bytes, { level: 9 }).length} gzipped`;
 };
 console.log(`libro.wasm: ${size(wasm)}; the page's: ${size(join(folder, 'libro.wasm'))}`);
-// The page is served by a process of its own, so that driving the browser
-// does not slow the server down.
-const server = spawn(process.execPath, [join(root, 'tests', 'web', 'serve.mjs'), folder], {
-    stdio: ['ignore', 'pipe', 'inherit'],
-});
-const [address] = await once(server.stdout, 'data');
-for (const name of Object.keys(browsers)) {
-    const { firstPrompt, entry } = await inBrowser(name, address.toString().trim());
-    const after = entry.map((time, i) => `${earlier[i]}: ${ms(time)}`).join(', ');
-    console.log(`${name}: first prompt ${ms(firstPrompt)} after load; an entry after lines ${after}`);
+const floorFolder = mkdtempSync(join(tmpdir(), 'libro-floor-'));
+writeFileSync(
+    join(floorFolder, 'index.html'),
+    `<!DOCTYPE html>\n<html lang="it">\n<meta charset="utf-8">\n<title>libro</title>\n` +
+        `<pre>${firstOutput.join('\n')}</pre>\n`,
+);
+try {
+    for (const name of Object.keys(browsers)) {
+        const { cold, floor, offline } = await loads(name, floorFolder);
+        const ratio = (cold / floor).toFixed(1);
+        console.log(
+            `${name}: first prompt cold ${ms(cold)}, the floor page's ${ms(floor)} (${ratio}x); ` +
+                `offline ${ms(offline)}`,
+        );
+        const after = (await entryTimes(name)).map((time, i) => `${earlier[i]}: ${ms(time)}`);
+        console.log(`${name}: an entry after lines ${after.join(', ')}`);
+    }
+} finally {
+    rmSync(floorFolder, { recursive: true, force: true });
 }
-server.kill();
 console.log(`one record: native ${ms(timed(native, []))}, node ${ms(timed(runner, [wasm]))}`);

@@ -1,7 +1,9 @@
 import { testApp } from './app.mjs';
 import { testDelivery } from './delivery.mjs';
 import { testPage } from './page.mjs';
+import { testScreen } from './screen.mjs';
 
 testPage('chromium');
 testApp('chromium');
 testDelivery('chromium');
+testScreen('chromium');

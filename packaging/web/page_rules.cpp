@@ -1,8 +1,10 @@
-// Prints the page's list of rules, in Italian and in English, from the field
-// table the program itself keeps to: the build puts it into the page's
-// index.html, so that what the page says is what the program does. Each item
-// carries the prompt of its field and the keyboard a phone should show there;
-// the page picks the keyboard by the prompt the program has just printed.
+// Copies the page's index.html from standard input to standard output with
+// its list of rules, in Italian and in English, written from the field table
+// the program itself keeps to, where the page marks them: so what the page
+// says is what the program does. Each item carries the prompt of its field
+// and the keyboard a phone should show there; the page picks the keyboard by
+// the prompt the program has just printed.
+//   page_rules < web/index.html > index.html
 #include "book.h"
 
 #include <cstdio>
@@ -42,17 +44,35 @@ void item(std::string_view prompt, const char *echo, const char *keyboard, const
                 static_cast<int>(english_name.size()), english_name.data(), english_rule.c_str());
 }
 
-void text_item(const TextField &field, std::string_view english_name)
+// The least and the most a field keeps, and the two as each language writes
+// them: both languages' words from the one pair of numbers.
+struct Bounds {
+    std::size_t least;
+    std::size_t most;
+};
+
+struct Range {
+    std::string italian;
+    std::string english;
+};
+
+Range range(Bounds bounds)
 {
-    const std::string limit = std::to_string(field.limit);
-    item(field.prompt, field.echo, "text",
-         "da 1 a " + limit + " caratteri (byte: una lettera accentata ne conta 2)", english_name,
-         "1 to " + limit + " characters (bytes: an accented letter counts as 2)");
+    const std::string from = std::to_string(bounds.least);
+    const std::string to = std::to_string(bounds.most);
+    return {"da " + from + " a " + to, "from " + from + " to " + to};
 }
 
-} // namespace
+// A text field keeps at least one byte: an empty entry is asked for again.
+void text_item(const TextField &field, std::string_view english_name)
+{
+    const Range bytes = range({1, field.limit});
+    item(field.prompt, field.echo, "text",
+         bytes.italian + " caratteri (byte: una lettera accentata ne conta 2)", english_name,
+         bytes.english + " characters (bytes: an accented letter counts as 2)");
+}
 
-int main()
+void rules()
 {
     std::printf("<ul>\n");
     text_item(field::isbn, "ISBN");
@@ -66,11 +86,9 @@ int main()
          "Price",
          "more than " + numeral(above, false) + " and at most " + numeral(field::price_most, false)
              + ", with a decimal comma or point (12,50 or 12.50), thousands not grouped");
-    const std::string least = std::to_string(field::pages_least);
-    const std::string most = std::to_string(field::pages_most);
-    item(field::pages.prompt, field::pages.echo, "numeric",
-         "un numero intero da " + least + " a " + most, "Pages",
-         "a whole number from " + least + " to " + most);
+    const Range pages = range({field::pages_least, field::pages_most});
+    item(field::pages.prompt, field::pages.echo, "numeric", "un numero intero " + pages.italian,
+         "Pages", "a whole number " + pages.english);
     std::printf("</ul>\n");
     if (field::isbn.limit < isbn13_digits) {
         const std::string limit = std::to_string(field::isbn.limit);
@@ -84,5 +102,27 @@ int main()
     std::printf(
         "<p>Una risposta che non rispetta la regola viene chiesta di nuovo.<br>"
         "<span lang=\"en\">An answer that breaks its rule is asked for again.</span></p>\n");
+}
+
+} // namespace
+
+int main()
+{
+    std::string page;
+    char block[4096];
+    for (std::size_t got = 0; (got = std::fread(block, 1, sizeof block, stdin)) > 0;)
+        page.append(block, got);
+    const std::string_view marker
+        = "<!-- the rules of each field, written by the build from the program's field table -->\n";
+    const std::size_t at = page.find(marker);
+    if (std::ferror(stdin) || at == std::string::npos) {
+        std::fputs("page_rules: the page on standard input does not mark where the rules go\n",
+                   stderr);
+        return 1;
+    }
+    std::fwrite(page.data(), 1, at, stdout);
+    rules();
+    const std::size_t rest = at + marker.size();
+    std::fwrite(page.data() + rest, 1, page.size() - rest, stdout);
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }

@@ -1,0 +1,254 @@
+// The page's screen: the transcript as a terminal shows it, the field with
+// the keyboard each prompt wants, and the controls (end of input, copy, save,
+// start again). It drives a run of the program through the function given
+// to it, and knows nothing of how the program is run.
+
+const transcript = document.getElementById('transcript');
+const form = document.getElementById('entry');
+const field = document.getElementById('line');
+const endButton = document.getElementById('end');
+const copyButton = document.getElementById('copy');
+const saveButton = document.getElementById('save');
+const againButton = document.getElementById('again');
+const status = document.getElementById('status');
+
+// The keyboard for each prompt, from the list of rules, which the build
+// writes from the program's own field table.
+const keyboards = [...document.querySelectorAll('[data-prompt]')].map((rule) => ({
+    prompt: rule.dataset.prompt,
+    inputMode: rule.dataset.inputmode,
+}));
+
+// Where the transcript's parts go. The first parts go into the transcript
+// itself; past them, each new batch goes into a box of its own, so that the
+// browser lays out what is new, not all of a long session again. A box is
+// begun only where a line ends, unless a line alone fills it. Boxes are laid
+// out inline, each a line of the transcript's width: a block would add a
+// line break of its own to what a selection copies.
+const PARTS_PER_BOX = 500;
+const TEXT_PER_BOX = 32768;
+let box = transcript;
+let boxParts = 0;
+let boxText = 0;
+let lineOpen = false;
+
+// A part of the transcript: the program's output, what was typed, or the
+// page's own word.
+function show(kind, text) {
+    if ((boxParts >= PARTS_PER_BOX && !lineOpen) || boxText >= TEXT_PER_BOX) {
+        box = document.createElement('div');
+        box.style.display = 'inline-block';
+        box.style.width = '100%';
+        transcript.append(box);
+        boxParts = 0;
+        boxText = 0;
+    }
+    const part = document.createElement('span');
+    part.className = kind;
+    part.textContent = text;
+    box.append(part);
+    boxParts += 1;
+    boxText += text.length;
+    lineOpen = !text.endsWith('\n');
+    return part;
+}
+
+function clearTranscript() {
+    transcript.replaceChildren();
+    box = transcript;
+    boxParts = 0;
+    boxText = 0;
+    lineOpen = false;
+}
+
+// Scrolls the field into view once the browser lays out the page anyway,
+// not at each entry: asking for where the field is would lay it out then.
+let scrollAsked = false;
+function keepInView() {
+    if (scrollAsked) return;
+    scrollAsked = true;
+    requestAnimationFrame(() => {
+        scrollAsked = false;
+        field.scrollIntoView({ block: 'nearest' });
+    });
+}
+
+function setOpen(open) {
+    field.disabled = !open;
+    endButton.disabled = !open;
+}
+
+// The running program's controls, and what its transcript holds so far.
+let run = null;
+let shown = null;
+// The record of the last run that printed one, kept until asked to go.
+let record = null;
+
+// The program's output from the banner before the record to its end, or
+// null when it printed no record: from the second banner of the dialogue.
+function recordRange() {
+    if (shown.recordStart === null) return null;
+    const range = document.createRange();
+    range.setStart(shown.recordStart.part.firstChild, shown.recordStart.offset);
+    range.setEnd(shown.lastOutput.firstChild, shown.lastOutput.textContent.length);
+    return range;
+}
+
+// The page's word on the end closes the transcript without a line break:
+// a browser leaves a last line break out of what a selection copies, and
+// Save writes what a selection copies.
+function finish(note) {
+    show('note', note);
+    setOpen(false);
+    run = null;
+    // The next Enter or Space copies the record.
+    record = recordRange();
+    copyButton.disabled = record === null;
+    saveButton.disabled = false;
+    (copyButton.disabled ? saveButton : copyButton).focus();
+    keepInView();
+}
+
+// What the screen does with what the program reports.
+const reports = {
+    output(text) {
+        const part = show('out', text);
+        shown.lastOutput = part;
+        // The banners, counted as they pass: what was typed is not in the
+        // output, so no entry can look like one.
+        for (const banner of text.matchAll(/\*+ [^\n]* \*+\n/g)) {
+            shown.banners += 1;
+            if (shown.banners === 2) shown.recordStart = { part, offset: banner.index };
+        }
+        shown.lastText = text;
+        keepInView();
+    },
+    input(text) {
+        show('typed', text);
+    },
+    // The keyboard for the prompt the output ends with (a prompt is written
+    // whole, at once). Set only when it changes: a change tells the system's
+    // keyboard, which asks where the field is on the screen.
+    wanted() {
+        const { lastText } = shown;
+        const keyboard =
+            keyboards.find(({ prompt }) => lastText.endsWith(prompt))?.inputMode ?? 'text';
+        if (field.inputMode !== keyboard) field.inputMode = keyboard;
+    },
+    exited(code) {
+        finish(`[libro è uscito con stato ${code} / libro exited with status ${code}]`);
+    },
+    failed(message) {
+        finish(`[libro si è fermato / libro stopped: ${message}]`);
+    },
+};
+
+// Hands lines over to the program (a paste may hold more than a call takes
+// arguments).
+function enter(lines, options) {
+    run?.enter(lines, options);
+}
+
+// As Ctrl-D at a terminal: what was typed is handed over without a line
+// break, and on an empty line the input ends.
+function ctrlD() {
+    if (field.value !== '') {
+        const text = field.value;
+        field.value = '';
+        enter([text]);
+    } else {
+        run?.end();
+    }
+}
+
+// Opens the screen on the program that `start(reports)` starts, and starts
+// it; "Start again" starts it afresh.
+export function openScreen(start) {
+    function startAgain() {
+        run?.stop();
+        run = null;
+        clearTranscript();
+        field.value = '';
+        status.textContent = '';
+        record = null;
+        copyButton.disabled = true;
+        saveButton.disabled = true;
+        setOpen(true);
+        shown = { banners: 0, recordStart: null, lastOutput: null, lastText: '' };
+        run = start(reports);
+        // Focused once the prompt is in: focusing lays the page out.
+        field.focus();
+    }
+
+    form.addEventListener('submit', (event) => {
+        event.preventDefault();
+        const text = field.value;
+        field.value = '';
+        enter([`${text}\n`]);
+    });
+
+    field.addEventListener('keydown', (event) => {
+        if (event.ctrlKey && !event.altKey && !event.metaKey && event.key.toLowerCase() === 'd') {
+            event.preventDefault();
+            ctrlD();
+        }
+    });
+
+    // Several lines pasted are entered in turn, at the browser's next turn;
+    // what follows the last line break stays in the field.
+    field.addEventListener('paste', (event) => {
+        const text = event.clipboardData.getData('text/plain');
+        if (!/[\r\n]/.test(text)) return;
+        event.preventDefault();
+        const { value, selectionStart, selectionEnd } = field;
+        const whole = value.slice(0, selectionStart) + text + value.slice(selectionEnd);
+        const lines = whole.split(/\r?\n/);
+        field.value = lines.pop();
+        enter(
+            lines.map((line) => `${line}\n`),
+            { later: true },
+        );
+    });
+
+    // The button ends the input at once, as two Ctrl-D would after part of a line.
+    endButton.addEventListener('click', () => {
+        if (field.value !== '') ctrlD();
+        ctrlD();
+        if (!field.disabled) field.focus();
+    });
+
+    // Copies the record as plain text; where the browser refuses, selects it
+    // for the user to copy.
+    copyButton.addEventListener('click', async () => {
+        const range = record;
+        try {
+            await navigator.clipboard.writeText(range.toString());
+            status.textContent = 'Scheda copiata / Record copied';
+        } catch {
+            const selection = window.getSelection();
+            selection.removeAllRanges();
+            selection.addRange(range);
+            status.textContent =
+                'Scheda selezionata: copiala con Ctrl-C / Record selected: copy it with Ctrl-C';
+        }
+    });
+
+    // Downloads the whole transcript, as the screen shows it.
+    saveButton.addEventListener('click', () => {
+        const file = new Blob([transcript.textContent], { type: 'text/plain;charset=utf-8' });
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(file);
+        link.download = 'libro.txt';
+        link.click();
+        setTimeout(() => URL.revokeObjectURL(link.href), 0);
+    });
+
+    againButton.addEventListener('click', startAgain);
+    againButton.disabled = false;
+    startAgain();
+}
+
+// Says that the program could not be loaded, and why.
+export function notLoaded(message) {
+    status.textContent = `libro.wasm non si carica / libro.wasm did not load: ${message}`;
+}
