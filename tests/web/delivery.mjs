@@ -27,8 +27,6 @@ const cacheOf = (release) => `libro-${release}`;
 const next = version.replace(/\d+$/, (last) => String(Number(last) + 1));
 // The page's own modules, the worker aside.
 const modules = readdirSync(folder).filter((file) => file.endsWith('.js') && file !== 'service-worker.js');
-// The page's notice of a new release, where the page has one.
-const notices = readFileSync(join(folder, 'index.html'), 'utf8').includes('id="update"');
 // Caching as a static host sends it (GitHub Pages' ten minutes): what the
 // browser fetched once it may take from its own cache again.
 const hostCaching = { 'Cache-Control': 'max-age=600' };
@@ -147,7 +145,7 @@ export function testDelivery(name) {
 
         test(
             'a page open when a new release comes offers it, and reloads when asked',
-            { timeout, skip: !notices && 'the page has no notice of a new release' },
+            { timeout },
             async (t) => {
                 const site = scratch(t);
                 publish(site, version);
