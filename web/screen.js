@@ -37,8 +37,6 @@ let lineOpen = false;
 function show(kind, text) {
     if ((boxParts >= PARTS_PER_BOX && !lineOpen) || boxText >= TEXT_PER_BOX) {
         box = document.createElement('div');
-        box.style.display = 'inline-block';
-        box.style.width = '100%';
         transcript.append(box);
         boxParts = 0;
         boxText = 0;
