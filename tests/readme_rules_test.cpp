@@ -42,10 +42,10 @@ TEST(WindowsReadme, StatesTheFieldTablesRules)
     ASSERT_FALSE(text.empty()) << LIBRO_WINDOWS_README;
     for (const std::string &expected :
          {row("ISBN", text_rule(field::isbn)), row("Titolo", text_rule(field::title)),
-          row("Autore", text_rule(field::author)), row("Casa Editrice", text_rule(field::publisher)),
-          row("Prezzo", price),
-          row("Pagine", std::to_string(field::pages_least) + " to " +
-                            std::to_string(field::pages_most))})
+          row("Autore", text_rule(field::author)),
+          row("Casa Editrice", text_rule(field::publisher)), row("Prezzo", price),
+          row("Pagine",
+              std::to_string(field::pages_least) + " to " + std::to_string(field::pages_most))})
         EXPECT_NE(text.find(expected), std::string::npos) << "no line \"" << expected << "\"";
 }
 
