@@ -5,10 +5,9 @@
 # In a git clone, exactly the files git tracks, so that an editor's backup or
 # a local setting never ships; elsewhere (the tarball unpacked) every file of
 # the tree but the builds' (build*/, dist/, a fuzz corpus/) and the npm
-# packages of the page's tests and of the tools in tools/. In name order,
-# owned by root, dated by the release, with the modes 644 and 755 whatever
-# the umask: a tarball made from a git clone and one made from that tarball
-# unpacked are the same bytes.
+# packages of the page's tests and of the tools in tools/: a tarball made
+# from a git clone and one made from that tarball unpacked are the same bytes.
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/write-tarball.cmake)
 if(EXISTS ${SOURCE_DIR}/.git)
   find_program(GIT git REQUIRED)
   execute_process(COMMAND ${GIT} -c core.quotePath=off ls-files
@@ -30,14 +29,4 @@ else()
   list(FILTER files EXCLUDE REGEX
        "^(build[^/]*/|dist/|corpus/|tests/web/node_modules/|tools/[^/]+/node_modules/)")
 endif()
-list(SORT files)
-list(JOIN files "\n" listing)
-file(WRITE ${OUTPUT}.files "${listing}\n")
-execute_process(
-  COMMAND tar --create --file=${OUTPUT}.tar --directory=${SOURCE_DIR} --no-recursion
-          --verbatim-files-from --files-from=${OUTPUT}.files --transform=s,^,${NAME}/,
-          --format=gnu --mtime=@${EPOCH} --owner=0 --group=0 --numeric-owner --mode=a=rX,u+w
-  COMMAND_ERROR_IS_FATAL ANY)
-execute_process(COMMAND gzip -9 --no-name INPUT_FILE ${OUTPUT}.tar OUTPUT_FILE ${OUTPUT}
-                COMMAND_ERROR_IS_FATAL ANY)
-file(REMOVE ${OUTPUT}.tar ${OUTPUT}.files)
+write_tarball(${OUTPUT} ${SOURCE_DIR} ${NAME} ${EPOCH} ${files})

@@ -1,6 +1,7 @@
 # Makes the static tarball, the files that `contents` lists in one folder
 # NAME, as `cmake -P` with PROGRAM, STRIP, BINARY_DIR, SOURCE_DIR, STAGE (a
 # scratch directory), NAME, OUTPUT and EPOCH (the release date).
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/write-tarball.cmake)
 file(REMOVE_RECURSE ${STAGE})
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/contents lines REGEX "^[^#]")
 set(files "")
@@ -23,16 +24,5 @@ foreach(line IN LISTS lines)
 endforeach()
 # Files alone, no folders, so that unpacking it into an existing prefix
 # (--strip-components=1) leaves that prefix's folders' modes and dates as
-# they are; in name order, root's, dated by the release, 644 and 755 whatever
-# the umask: the same bytes from every build of one release.
-list(SORT files)
-list(JOIN files "\n" listing)
-file(WRITE ${OUTPUT}.files "${listing}\n")
-execute_process(
-  COMMAND tar --create --file=${OUTPUT}.tar --directory=${STAGE} --no-recursion
-          --verbatim-files-from --files-from=${OUTPUT}.files --transform=s,^,${NAME}/,
-          --format=gnu --mtime=@${EPOCH} --owner=0 --group=0 --numeric-owner --mode=a=rX,u+w
-  COMMAND_ERROR_IS_FATAL ANY)
-execute_process(COMMAND gzip -9 --no-name INPUT_FILE ${OUTPUT}.tar OUTPUT_FILE ${OUTPUT}
-                COMMAND_ERROR_IS_FATAL ANY)
-file(REMOVE ${OUTPUT}.tar ${OUTPUT}.files)
+# they are.
+write_tarball(${OUTPUT} ${STAGE} ${NAME} ${EPOCH} ${files})

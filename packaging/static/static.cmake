@@ -105,6 +105,7 @@ add_custom_command(
   DEPENDS libro-static ${CMAKE_CURRENT_BINARY_DIR}/man/libro.1
           ${CMAKE_CURRENT_BINARY_DIR}/man/it/libro.1 ${CMAKE_CURRENT_BINARY_DIR}/static-README
           LICENSE ${CMAKE_CURRENT_LIST_DIR}/make-tarball.cmake ${CMAKE_CURRENT_LIST_DIR}/contents
+          ${PROJECT_SOURCE_DIR}/cmake/write-tarball.cmake
   COMMENT "Making ${static_tarball}"
   VERBATIM)
 add_custom_target(static-tarball DEPENDS ${static_tarball})
