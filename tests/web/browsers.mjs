@@ -7,8 +7,9 @@ export const browsers = {
     chromium: {
         browser: 'chrome',
         executablePath: '/usr/bin/chromium',
-        // CI runs as root, where Chromium's sandbox cannot start.
-        args: ['--no-sandbox'],
+        // As root (as CI runs) Chromium's sandbox cannot start; anyone else
+        // keeps it.
+        args: process.getuid?.() === 0 ? ['--no-sandbox'] : [],
     },
     firefox: {
         browser: 'firefox',
