@@ -1,8 +1,9 @@
 // Measures the WebAssembly build and its page, and only reports:
 //   the size of libro.wasm, and of the page's, after Asyncify;
 //   the first prompt on screen, cold (a fresh profile each load), beside a
-//   floor page whose HTML holds only that prompt, and offline (the page
-//   kept by its service worker, the server stopped), in each browser;
+//   floor page whose HTML holds only that prompt, when the field then takes
+//   what is typed, and offline (the page kept by its service worker, the
+//   server stopped), in each browser;
 //   the time of an entry (Enter until the next prompt is shown) after 0,
 //   1,000 and 10,000 earlier lines, in each browser;
 //   one record run natively and under node's WASI.
@@ -18,7 +19,7 @@ import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
 import { browsers, launch } from '../tests/web/browsers.mjs';
-import { paste, perform } from '../tests/web/page.mjs';
+import { paste, perform, running } from '../tests/web/page.mjs';
 
 const root = fileURLToPath(new URL('..', import.meta.url));
 const runs = Number(process.argv[2] ?? 15);
@@ -38,18 +39,34 @@ const firstOutput = spawnSync(native, { input: '' }).stdout.toString().split('\n
 const prompt = firstOutput[1];
 
 // Notes, from before the page's own script runs, when the first prompt is
-// on screen: the frame after it is in the document. Text, not innerText,
-// so that watching lays nothing out.
+// on screen, and when its field takes what is typed (the floor page has
+// none): the frame after each is in the document. Text, not innerText, so
+// that watching lays nothing out.
 function watch(text) {
     window.firstPrompt = null;
-    const observer = new MutationObserver(() => {
-        if (!document.body?.textContent.includes(text)) return;
-        observer.disconnect();
+    window.ready = null;
+    const atFrame = (name) =>
         requestAnimationFrame(() => {
-            window.firstPrompt = performance.now();
+            window[name] = performance.now();
         });
+    let shown = false;
+    const observer = new MutationObserver(() => {
+        if (!shown && document.body?.textContent.includes(text)) {
+            shown = true;
+            atFrame('firstPrompt');
+        }
+        const field = document.getElementById('line');
+        if (shown && field !== null && !field.disabled) {
+            observer.disconnect();
+            atFrame('ready');
+        }
     });
-    observer.observe(document, { subtree: true, childList: true, characterData: true });
+    observer.observe(document, {
+        subtree: true,
+        childList: true,
+        characterData: true,
+        attributes: true,
+    });
 }
 
 // A server of its own, in a process of its own, so that driving the browser
@@ -74,9 +91,16 @@ async function firstPrompt(browser, url) {
     const page = await browser.newPage();
     await page.evaluateOnNewDocument(watch, prompt);
     await page.goto(url);
-    await page.waitForFunction(() => window.firstPrompt !== null);
-    const time = await page.evaluate(() => window.firstPrompt);
-    return { page, time };
+    await page.waitForFunction(
+        () =>
+            window.firstPrompt !== null &&
+            (window.ready !== null || document.getElementById('line') === null),
+    );
+    const { time, ready } = await page.evaluate(() => ({
+        time: window.firstPrompt,
+        ready: window.ready,
+    }));
+    return { page, time, ready };
 }
 
 // Cold: each load in a fresh browser with a fresh profile; then, in the
@@ -84,6 +108,7 @@ async function firstPrompt(browser, url) {
 // server.
 async function loads(name, floorFolder) {
     const cold = [];
+    const ready = [];
     const floor = [];
     const offline = [];
     for (let i = 0; i < runs; i += 1) {
@@ -97,13 +122,19 @@ async function loads(name, floorFolder) {
         browser = await launchTimed(name);
         const visit = await firstPrompt(browser, own.url);
         cold.push(visit.time);
+        ready.push(visit.ready);
         await visit.page.evaluate(() => navigator.serviceWorker.ready);
         await visit.page.close();
         await own.stop();
         offline.push((await firstPrompt(browser, own.url)).time);
         await browser.close();
     }
-    return { cold: median(cold), floor: median(floor), offline: median(offline) };
+    return {
+        cold: median(cold),
+        ready: median(ready),
+        floor: median(floor),
+        offline: median(offline),
+    };
 }
 
 // The time of each of `count` entries of an ISBN too long, from Enter until
@@ -127,7 +158,7 @@ async function entryTimes(name) {
         const page = await browser.newPage();
         page.setDefaultTimeout(120_000);
         await page.goto(own.url);
-        await page.waitForSelector('#transcript > span');
+        await running(page);
         await page.focus('#line');
         if (count > 0) await perform(page, paste('12345678901\n'.repeat(count)));
         await page.waitForFunction(
@@ -167,11 +198,11 @@ writeFileSync(
 );
 try {
     for (const name of Object.keys(browsers)) {
-        const { cold, floor, offline } = await loads(name, floorFolder);
+        const { cold, ready, floor, offline } = await loads(name, floorFolder);
         const ratio = (cold / floor).toFixed(1);
         console.log(
-            `${name}: first prompt cold ${ms(cold)}, the floor page's ${ms(floor)} (${ratio}x); ` +
-                `offline ${ms(offline)}`,
+            `${name}: first prompt cold ${ms(cold)}, the floor page's ${ms(floor)} (${ratio}x), ` +
+                `the field open at ${ms(ready)}; offline ${ms(offline)}`,
         );
         const after = (await entryTimes(name)).map((time, i) => `${earlier[i]}: ${ms(time)}`);
         console.log(`${name}: an entry after lines ${after.join(', ')}`);

@@ -51,6 +51,10 @@ function show(kind, text) {
     return part;
 }
 
+// Also takes away the copy of the program's first output that the page
+// comes with, so that the prompt is on screen before the program runs: the
+// run prints the same text again, in the same task, so no frame shows the
+// transcript empty.
 function clearTranscript() {
     transcript.replaceChildren();
     box = transcript;
@@ -246,7 +250,8 @@ export function openScreen(start) {
     startAgain();
 }
 
-// Says that the program could not be loaded, and why.
+// Says that the program could not be loaded, and why, in place of its prompt.
 export function notLoaded(message) {
+    clearTranscript();
     status.textContent = `libro.wasm non si carica / libro.wasm did not load: ${message}`;
 }

@@ -23,13 +23,25 @@ add_custom_command(
 add_executable(page_rules ${CMAKE_CURRENT_LIST_DIR}/page_rules.cpp)
 target_include_directories(page_rules PRIVATE ${PROJECT_SOURCE_DIR}/src)
 add_custom_command(
-  OUTPUT ${page}/index.html
-  COMMAND page_rules < ${web}/index.html > ${page}/index.html
+  OUTPUT ${page}/rules.html
+  COMMAND page_rules < ${web}/index.html > ${page}/rules.html
   DEPENDS page_rules ${web}/index.html
   COMMENT "Writing the page's rules from the field table"
   VERBATIM)
 
-set(shipped style.css libro.js runtime.js screen.js update.js manifest.webmanifest icon-192.png
+# Then, in its transcript, what the page's libro.wasm prints before it first
+# reads, so that the first prompt comes with the page.
+find_program(NODE node REQUIRED)
+add_custom_command(
+  OUTPUT ${page}/index.html
+  COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/first-output.mjs ${page}/libro.wasm
+          < ${page}/rules.html > ${page}/index.html
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/first-output.mjs ${web}/runtime.js ${page}/rules.html
+          ${page}/libro.wasm
+  COMMENT "Writing the program's first prompt into the page"
+  VERBATIM)
+
+set(shipped libro.js runtime.js screen.js update.js manifest.webmanifest icon-192.png
             icon-512.png icon-maskable-512.png)
 # What the service worker keeps for offline use: the page at its folder's
 # address and every file it loads.

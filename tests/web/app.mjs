@@ -14,7 +14,7 @@ import { setTimeout as delay } from 'node:timers/promises';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { darkScheme, launch, timeout } from './browsers.mjs';
-import { paste, perform, record, transcriptOf, writing } from './page.mjs';
+import { paste, perform, record, running, transcriptOf, writing } from './page.mjs';
 import { serve } from './serve.mjs';
 
 const root = fileURLToPath(new URL('../..', import.meta.url));
@@ -110,7 +110,7 @@ export function testApp(name) {
             const page = await browser.newPage();
             page.setDefaultTimeout(60_000);
             await page.goto(url);
-            await page.waitForSelector('#transcript > span');
+            await running(page);
             await page.focus('#line');
             return page;
         }
@@ -165,7 +165,7 @@ export function testApp(name) {
             const page = await context.newPage();
             page.setDefaultTimeout(60_000);
             await page.goto(server.url);
-            await page.waitForSelector('#transcript > span');
+            await running(page);
             await page.focus('#line');
             await typeLines(page, record);
             await page.waitForSelector('#transcript .note');
@@ -319,7 +319,7 @@ export function testApp(name) {
                 const page = await inBrowser.newPage();
                 page.setDefaultTimeout(60_000);
                 await page.goto(server.url);
-                await page.waitForSelector('#transcript > span');
+                await running(page);
                 const dark = await page.evaluate(() => matchMedia('(prefers-color-scheme: dark)').matches);
                 assert.equal(dark, scheme === 'dark');
                 const audit = async () => {

@@ -12,7 +12,7 @@ import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { launch, timeout } from './browsers.mjs';
-import { perform, record, transcriptOf } from './page.mjs';
+import { perform, record, running, transcriptOf } from './page.mjs';
 import { serve } from './serve.mjs';
 
 const root = fileURLToPath(new URL('../..', import.meta.url));
@@ -91,7 +91,7 @@ export function testDelivery(name) {
             t.after(() => page.close().catch(() => {}));
             page.setDefaultTimeout(30_000);
             await page.goto(url);
-            await page.waitForSelector('#transcript > span');
+            await running(page);
             return page;
         }
 
@@ -110,10 +110,10 @@ export function testDelivery(name) {
             assert.deepEqual(await page.evaluate(() => caches.keys()), [cacheOf(version)]);
             await server.close();
             await page.reload();
-            await page.waitForSelector('#transcript > span');
+            await running(page);
             // As links and installed apps often open it.
             await page.goto(`${server.url}index.html?from=home`);
-            await page.waitForSelector('#transcript > span');
+            await running(page);
             await page.focus('#line');
             for (const line of record) await perform(page, line);
             await page.waitForSelector('#transcript .note');
@@ -168,7 +168,7 @@ export function testDelivery(name) {
                 const typed = (await transcriptOf(open)).filter((part) => part.kind === 'typed');
                 assert.deepEqual(typed.map((part) => part.text), ['88-04\n']);
                 await Promise.all([open.waitForNavigation(), open.click('#update button')]);
-                await open.waitForSelector('#transcript > span');
+                await running(open);
                 assert.deepEqual(await showsNext(open), { page: true, modules: true });
                 assert.deepEqual(await open.evaluate(() => caches.keys()), [cacheOf(next)]);
             },

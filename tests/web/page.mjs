@@ -19,6 +19,10 @@ const pages = join(root, 'build-wasi', 'web');
 const folder = process.env.LIBRO_PAGE ?? join(pages, readdirSync(pages)[0]);
 const native = process.env.LIBRO_NATIVE ?? join(root, 'build-wasi', 'host', 'libro');
 
+// Until the program runs and waits for a line: the page comes with its first
+// prompt already on screen, and opens the field once the program asks.
+export const running = (page) => page.waitForSelector('#line:enabled');
+
 // What a case does, one step after another: a string is typed key by key,
 // and Enter pressed where it ends in a line break; the rest are these.
 export const CTRL_D = { keys: 'Ctrl-D' };
@@ -227,7 +231,7 @@ export function testPage(name) {
                     if (!own) elsewhere.push(url);
                 });
                 await page.goto(server.url);
-                await page.waitForSelector('#transcript > span');
+                await running(page);
                 await page.focus('#line');
                 for (const step of steps) await perform(page, step);
                 await page.waitForSelector('#transcript .note');
@@ -262,7 +266,7 @@ export function testPage(name) {
             const page = await browser.newPage();
             await page.setViewport({ width: 360, height: 640 });
             await page.goto(server.url);
-            await page.waitForSelector('#transcript > span');
+            await running(page);
             const facts = await page.evaluate(() => ({
                 label: document.querySelector('label[for="line"]')?.textContent,
                 live: document.getElementById('transcript').getAttribute('aria-live'),
@@ -275,6 +279,25 @@ export function testPage(name) {
             assert.equal(facts.focused, 'line');
             assert.equal(facts.sideways, false);
             assert.ok(facts.languages.includes('it') && facts.languages.includes('en'));
+            await page.close();
+        });
+
+        // The page as served shows the prompt before the program runs; once
+        // it runs, the program's own output stands in its place, once.
+        test('the first prompt comes with the page, as the program prints it', { timeout }, async () => {
+            const page = await browser.newPage();
+            await page.goto(server.url);
+            await running(page);
+            const served = await page.evaluate(async () => {
+                const html = await (await fetch('index.html', { cache: 'no-store' })).text();
+                const served = new DOMParser().parseFromString(html, 'text/html');
+                return served.getElementById('transcript').textContent;
+            });
+            const parts = await transcriptOf(page);
+            assert.deepEqual(parts.map((part) => part.kind), ['out']);
+            assert.equal(served, parts[0].text);
+            const printed = spawnSync(native, { input: '' }).stdout.toString();
+            assert.ok(served !== '' && printed.startsWith(served), `${served} is not what libro prints`);
             await page.close();
         });
     });

@@ -10,7 +10,7 @@ import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { launch } from './browsers.mjs';
-import { CTRL_D, paste, perform } from './page.mjs';
+import { CTRL_D, paste, perform, running } from './page.mjs';
 import { serve } from './serve.mjs';
 
 const root = fileURLToPath(new URL('../..', import.meta.url));
@@ -52,7 +52,7 @@ export function testScreen(name) {
                 page.setDefaultTimeout(60_000);
                 try {
                     await page.goto(server.url);
-                    await page.waitForSelector('#transcript > span');
+                    await running(page);
                     await page.focus('#line');
                     await perform(page, paste(input));
                     await page.waitForFunction(
