@@ -93,6 +93,8 @@ if(BUILD_TESTING)
             COMMAND ${here}/check-installer ${CMAKE_CURRENT_BINARY_DIR} installed)
   add_check(NAME windows.installer.user_path LABELS windows wine ${wine_needs} MAKES installer
             COMMAND ${here}/check-installer ${CMAKE_CURRENT_BINARY_DIR} path)
+  add_check(NAME windows.installer.reg_failures LABELS windows
+            COMMAND ${here}/check-installer ${CMAKE_CURRENT_BINARY_DIR} reg_failures)
   add_check(NAME windows.installer.pages LABELS windows wine ${wine_needs} localedef
             MAKES installer press
             COMMAND ${here}/check-installer ${CMAKE_CURRENT_BINARY_DIR} dialogs $<TARGET_FILE:press>)
