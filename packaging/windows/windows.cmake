@@ -67,11 +67,14 @@ add_custom_command(
 add_custom_target(installer ALL DEPENDS ${installer})
 
 # The manifests scoop and winget install the ZIP and the installer by, as
-# the release makes them, beside copies of the two (`manifests`).
+# the release makes them, beside copies of the two (`manifests`). The folder
+# is made afresh each time: a file an earlier build wrote there, and this one
+# no longer does, would be checked as if this build had made it.
 include(${PROJECT_SOURCE_DIR}/packaging/release/settings.cmake)
 set(manifests ${CMAKE_CURRENT_BINARY_DIR}/manifests)
 add_custom_target(
   manifests
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${manifests}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${manifests}
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_BINARY_DIR}/${package_name}.zip ${installer}
           ${manifests}
@@ -104,4 +107,10 @@ if(BUILD_TESTING)
             COMMAND ${here}/check-manifests ${manifests})
   add_check(NAME windows.manifests.faults_refused LABELS windows NEEDS python3 MAKES manifests
             COMMAND ${PROJECT_SOURCE_DIR}/tests/manifests/refused_test.sh ${manifests})
+  add_check(NAME windows.manifests.made_afresh LABELS windows MAKES manifests
+            COMMAND ${here}/check-manifests-afresh ${CMAKE_CURRENT_BINARY_DIR})
+  # It builds, and it empties the folder the other two read.
+  set_property(TEST windows.manifests windows.manifests.faults_refused windows.manifests.made_afresh
+               APPEND PROPERTY RESOURCE_LOCK manifests)
+  set_property(TEST windows.manifests.made_afresh APPEND PROPERTY RESOURCE_LOCK build)
 endif()
