@@ -267,16 +267,19 @@ SectionEnd
 ; program can delete itself while it runs, nor may a user's program leave it
 ; to the next start of Windows. Once it has ended, a batch file run without
 ; a window deletes that copy and its folder, trying again while the copy
-; still runs, and then itself.
+; still runs, and then itself. It is named after a file that GetTempFileName
+; makes as it names it, so that no other uninstall shares the name, nor can a
+; file left there stop this one.
 Function un.onUninstSuccess
   ${If} $EXEDIR != $INSTDIR
-    StrCpy $0 "$TEMP\libro-uninstalled.cmd"
+    GetTempFileName $2
+    StrCpy $0 "$2.cmd"
     FileOpen $1 $0 w
     FileWrite $1 '@echo off$\r$\ncd /d "$TEMP"$\r$\nset tries=0$\r$\n:again$\r$\n'
     FileWrite $1 'del /f /q "$EXEPATH" 2>nul$\r$\nrmdir "$EXEDIR" 2>nul$\r$\n'
     FileWrite $1 'set /a tries+=1$\r$\n'
     FileWrite $1 'if exist "$EXEDIR" if %tries% lss 60 (ping -n 2 127.0.0.1 >nul & goto again)$\r$\n'
-    FileWrite $1 'del "%~f0"$\r$\n'
+    FileWrite $1 'del "$2" & del "%~f0"$\r$\n'
     FileClose $1
     ; Started from the temporary folder, neither cmd nor its console holds
     ; the copy's folder as its current one, which would keep it there.
