@@ -101,6 +101,8 @@ if(BUILD_TESTING)
   add_check(NAME windows.installer.pages LABELS windows wine ${wine_needs} localedef
             MAKES installer press
             COMMAND ${here}/check-installer ${CMAKE_CURRENT_BINARY_DIR} dialogs $<TARGET_FILE:press>)
+  add_check(NAME windows.wine_lock_private LABELS windows wine ${wine_needs} flock
+            COMMAND ${PROJECT_SOURCE_DIR}/tests/run_under_wine_windows.sh)
   add_check(NAME windows.signatures_sha256 LABELS windows NEEDS osslsigncode openssl 7zz makensis
             COMMAND ${here}/check-signatures)
   add_check(NAME windows.manifests LABELS windows NEEDS python3 MAKES manifests
