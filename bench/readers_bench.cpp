@@ -1,5 +1,6 @@
 // Bytes per second of the in-process readers, on input held in a memory file
 // so that only the readers are measured, not a pipe or a disk.
+#include "book.h"
 #include "numerals.h"
 
 #include <benchmark/benchmark.h>
@@ -49,7 +50,7 @@ constexpr std::int64_t input_size = 16 << 20;
 void lines(benchmark::State &state, const std::string &line)
 {
     Source source(repeated(line, static_cast<std::size_t>(input_size)));
-    char keep[101];
+    char keep[sizeof(Book::title)];
     std::size_t length = 0;
     for (auto _ : state) {
         Input &in = source.rewound();

@@ -11,6 +11,27 @@ namespace {
 
 using named_cases::PrintTo;
 
+// Entries at a field's limit and one byte past it, whatever the table says.
+std::string at_limit(const TextField &field, char byte)
+{
+    return std::string(field.limit, byte);
+}
+
+std::string past_limit(const TextField &field, char byte)
+{
+    return std::string(field.limit + 1, byte);
+}
+
+// "é" is two bytes in UTF-8: as many as fill the field (and one ASCII byte
+// where its limit is odd), then as many plus one, which do not fit.
+std::string two_byte_letters(std::size_t count)
+{
+    std::string letters;
+    for (std::size_t i = 0; i < count; ++i)
+        letters += "é";
+    return letters;
+}
+
 struct TextCase {
     const char *name;
     const TextField *field;
@@ -28,25 +49,28 @@ TEST_P(TextRule, JudgesEntry)
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, TextRule,
-    testing::Values(TextCase{"IsbnEmpty", &field::isbn, "", false},
-                    TextCase{"IsbnOneByte", &field::isbn, "a", true},
-                    TextCase{"IsbnAtLimit", &field::isbn, std::string(10, '9'), true},
-                    TextCase{"IsbnPastLimit", &field::isbn, std::string(11, '9'), false},
-                    TextCase{"IsbnThirteenDigits", &field::isbn, "9788804668237", false},
-                    TextCase{"IsbnTenDigitsWithHyphens", &field::isbn, "88-04-66823-7", false},
-                    TextCase{"IsbnLetters", &field::isbn, "abc", true},
-                    TextCase{"TitleAtLimit", &field::title, std::string(100, 't'), true},
-                    TextCase{"TitlePastLimit", &field::title, std::string(101, 't'), false},
-                    TextCase{"AuthorAtLimit", &field::author, std::string(50, 'a'), true},
-                    TextCase{"AuthorPastLimit", &field::author, std::string(51, 'a'), false},
-                    TextCase{"PublisherAtLimit", &field::publisher, std::string(50, 'c'), true},
-                    TextCase{"PublisherPastLimit", &field::publisher, std::string(51, 'c'), false},
-                    TextCase{"OnlySpaces", &field::title, "   ", true},
-                    // "é" is two bytes in UTF-8: five of them fill the ten bytes of an ISBN.
-                    TextCase{"TwoByteLettersCountTwice", &field::isbn, "ééééé", true},
-                    TextCase{"TwoByteLettersPastLimit", &field::isbn, "éééééé", false},
-                    TextCase{"ZeroByteInside", &field::title, std::string("ab\0cd", 5), false},
-                    TextCase{"ZeroByteFirst", &field::title, std::string("\0", 1), false}),
+    testing::Values(
+        TextCase{"IsbnEmpty", &field::isbn, "", false},
+        TextCase{"IsbnOneByte", &field::isbn, "a", true},
+        TextCase{"IsbnAtLimit", &field::isbn, at_limit(field::isbn, '9'), true},
+        TextCase{"IsbnPastLimit", &field::isbn, past_limit(field::isbn, '9'), false},
+        TextCase{"IsbnThirteenDigits", &field::isbn, "9788804668237", false},
+        TextCase{"IsbnTenDigitsWithHyphens", &field::isbn, "88-04-66823-7", false},
+        TextCase{"IsbnLetters", &field::isbn, "abc", true},
+        TextCase{"TitleAtLimit", &field::title, at_limit(field::title, 't'), true},
+        TextCase{"TitlePastLimit", &field::title, past_limit(field::title, 't'), false},
+        TextCase{"AuthorAtLimit", &field::author, at_limit(field::author, 'a'), true},
+        TextCase{"AuthorPastLimit", &field::author, past_limit(field::author, 'a'), false},
+        TextCase{"PublisherAtLimit", &field::publisher, at_limit(field::publisher, 'c'), true},
+        TextCase{"PublisherPastLimit", &field::publisher, past_limit(field::publisher, 'c'), false},
+        TextCase{"OnlySpaces", &field::title, "   ", true},
+        TextCase{"TwoByteLettersCountTwice", &field::isbn,
+                 two_byte_letters(field::isbn.limit / 2) + std::string(field::isbn.limit % 2, 'x'),
+                 true},
+        TextCase{"TwoByteLettersPastLimit", &field::isbn,
+                 two_byte_letters(field::isbn.limit / 2 + 1), false},
+        TextCase{"ZeroByteInside", &field::title, std::string("ab\0cd", 5), false},
+        TextCase{"ZeroByteFirst", &field::title, std::string("\0", 1), false}),
     named_cases::by_name);
 
 struct PriceCase {
@@ -68,9 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
                     PriceCase{"Negative", -1.0F, false},
                     PriceCase{"SmallestPositive", std::numeric_limits<float>::denorm_min(), true},
                     PriceCase{"Tiny", 0.001F, true}, PriceCase{"Ordinary", 12.5F, true},
-                    PriceCase{"UpperLimitTyped", 999.99F, true},
-                    PriceCase{"JustPastLimit", 999.991F, false},
-                    PriceCase{"Thousand", 1000.0F, false},
+                    PriceCase{"UpperLimitTyped", static_cast<float>(field::price_most), true},
+                    // The float of the limit typed lies just below it, the next one above.
+                    PriceCase{"JustPastLimit",
+                              std::nextafter(static_cast<float>(field::price_most),
+                                             std::numeric_limits<float>::infinity()),
+                              false},
+                    PriceCase{"OnePastLimit", static_cast<float>(field::price_most + 1), false},
                     PriceCase{"Infinite", std::numeric_limits<float>::infinity(), false},
                     PriceCase{"NegativeInfinite", -std::numeric_limits<float>::infinity(), false},
                     PriceCase{"NotANumber", std::numeric_limits<float>::quiet_NaN(), false}),
@@ -92,9 +120,11 @@ TEST_P(PagesRule, JudgesHeldValue)
 INSTANTIATE_TEST_SUITE_P(
     Limits, PagesRule,
     testing::Values(PagesCase{"Lowest", std::numeric_limits<int>::min(), false},
-                    PagesCase{"Negative", -1, false}, PagesCase{"Zero", 0, false},
-                    PagesCase{"One", 1, true}, PagesCase{"UpperLimit", 9999, true},
-                    PagesCase{"PastLimit", 10000, false},
+                    PagesCase{"Negative", -1, false},
+                    PagesCase{"BelowLowerLimit", field::pages_least - 1, false},
+                    PagesCase{"LowerLimit", field::pages_least, true},
+                    PagesCase{"UpperLimit", field::pages_most, true},
+                    PagesCase{"PastLimit", field::pages_most + 1, false},
                     PagesCase{"Highest", std::numeric_limits<int>::max(), false}),
     named_cases::by_name);
 
@@ -155,13 +185,14 @@ TEST(Echo, HoldsTheLongestNumbers)
 TEST(Echo, KeepsSpacesAndLongestTexts)
 {
     Book book{};
-    const std::string title(100, 'T');
+    const std::string title = at_limit(field::title, 'T');
     std::snprintf(book.isbn, sizeof book.isbn, "%s", "  ");
     std::snprintf(book.title, sizeof book.title, "%s", title.c_str());
     book.price = 1.0F;
-    book.pages = 9999;
+    book.pages = field::pages_most;
     EXPECT_EQ(echoed(book), "Isbn:   \nTitolo: " + title
-                                + "\nAutore: \nCasa Editrice: \nPrezzo: 1.00\nPagine: 9999\n\n");
+                                + "\nAutore: \nCasa Editrice: \nPrezzo: 1.00\nPagine: "
+                                + std::to_string(field::pages_most) + "\n\n");
 }
 
 } // namespace

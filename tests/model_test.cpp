@@ -1,6 +1,8 @@
 // Thousands of hostile inputs, each run through the built program and
 // compared byte for byte with a model of the dialogue that works on the whole
-// input string at once and shares nothing with the program's readers.
+// input string at once and shares nothing with the program's readers, nor
+// its table: the model's limits are its own, held to the table by one test.
+#include "book.h"
 #include "dialogue_text.h"
 #include "run_libro.h"
 
@@ -18,6 +20,10 @@ namespace {
 
 const std::string prompts[] = {isbn, title, author, publisher, price, pages};
 const std::size_t limits[] = {10, 100, 50, 50};
+const float price_above = 0;
+const double price_most = 999.99;
+const long long pages_least = 1;
+const long long pages_most = 9999;
 const char *const spaces = " \t\n\v\f\r";
 const char *const digits = "0123456789";
 
@@ -101,7 +107,7 @@ Expected model(const std::string &in)
         at += length;
         std::replace(numeral.begin(), numeral.end(), ',', '.');
         held_price = std::strtof(numeral.c_str(), nullptr);
-        if (held_price > 0 && static_cast<double>(held_price) <= 999.99)
+        if (held_price > price_above && static_cast<double>(held_price) <= price_most)
             break;
     }
     long long page_count = 0;
@@ -122,7 +128,7 @@ Expected model(const std::string &in)
         if (first != std::string::npos && numeral.size() - first > 10)
             continue; // far past any 32-bit value
         page_count = std::strtoll(numeral.c_str(), nullptr, 10);
-        if (page_count >= 1 && page_count <= 9999)
+        if (page_count >= pages_least && page_count <= pages_most)
             break;
     }
     char numbers[64];
@@ -299,5 +305,20 @@ TEST_P(AgainstModel, HostileInputsPrintWhatTheModelPrints)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, AgainstModel, testing::Values(1, 2, 3, 4));
+
+// The model keeps its own copy of the rules, so that a wrong one in the
+// program's table shows as a difference; when the two differ, this names the
+// copy to change with it rather than leaving the comparison to find it.
+TEST(Model, HoldsTheFieldTablesRules)
+{
+    const char *const copy = "tests/model_test.cpp's model differs from src/book.h's field table";
+    const TextField *texts[] = {&field::isbn, &field::title, &field::author, &field::publisher};
+    for (std::size_t i = 0; i < std::size(texts); ++i)
+        EXPECT_EQ(limits[i], texts[i]->limit) << copy << ": " << prompts[i] << "limit";
+    EXPECT_EQ(price_above, field::price_above) << copy << ": the least price";
+    EXPECT_EQ(price_most, field::price_most) << copy << ": the most price";
+    EXPECT_EQ(pages_least, field::pages_least) << copy << ": the least pages";
+    EXPECT_EQ(pages_most, field::pages_most) << copy << ": the most pages";
+}
 
 } // namespace

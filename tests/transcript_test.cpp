@@ -1,11 +1,15 @@
 // Each case is one run of the program: the bytes typed, and the exact bytes it
-// must print, its exit status and its silence on standard error.
+// must print, its exit status and its silence on standard error. The limits
+// come from the program's field table, so that the cases at and past them
+// stay there; what it prints is dialogue_text.h's own.
+#include "book.h"
 #include "dialogue_text.h"
 #include "named_cases.h"
 #include "run_libro.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -23,6 +27,19 @@ std::string echo(const std::string &price_text, const std::string &pages_text,
            + "\nAutore: Autore\nCasa Editrice: Casa\nPrezzo: " + price_text
            + "\nPagine: " + pages_text + "\n\n";
 }
+
+const std::string isbn_at_limit(field::isbn.limit, 'i');
+const std::string title_at_limit(field::title.limit, 't');
+
+std::string numeral(double value, const char *format)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+const std::string price_most = numeral(field::price_most, "%.2f");
+const std::string pages_most = std::to_string(field::pages_most);
 
 std::string repeat(const std::string &text, int times)
 {
@@ -85,21 +102,19 @@ INSTANTIATE_TEST_SUITE_P(
                        + ok_numbers,
                    0},
         Transcript{"IsbnOneBytePastLimitThenRetyped",
-                   "12345678901\n88-04\nTitolo\nAutore\nCasa\n12.5 300\n",
+                   isbn_at_limit + "1\n88-04\nTitolo\nAutore\nCasa\n12.5 300\n",
                    reading + isbn + text_prompts.substr(reading.size()) + ok_numbers, 0},
-        Transcript{"TextsAtTheirLimits",
-                   std::string(10, 'i') + "\n" + std::string(100, 't')
-                       + "\nAutore\nCasa\n12.5 300\n",
-                   text_prompts + price + pages
-                       + echo("12.50", "300", std::string(10, 'i'), std::string(100, 't')),
-                   0},
+        Transcript{
+            "TextsAtTheirLimits",
+            isbn_at_limit + "\n" + title_at_limit + "\nAutore\nCasa\n12.5 300\n",
+            text_prompts + price + pages + echo("12.50", "300", isbn_at_limit, title_at_limit), 0},
         Transcript{"TitleOneBytePastLimit",
-                   "88-04\n" + std::string(101, 't') + "\nTitolo\nAutore\nCasa\n12.5 300\n",
+                   "88-04\n" + title_at_limit + "t\nTitolo\nAutore\nCasa\n12.5 300\n",
                    reading + isbn + title + title + author + publisher + ok_numbers, 0},
         Transcript{"ZeroByteInATitle", "88-04\nTi\0tolo\nTitolo\nAutore\nCasa\n12.5 300\n"s,
                    reading + isbn + title + title + author + publisher + ok_numbers, 0},
         Transcript{"CarriageReturnCountsWhenNotAtTheEnd",
-                   "1234567890\r\r\n88-04\nTitolo\nAutore\nCasa\n12.5 300\n",
+                   isbn_at_limit + "\r\r\n88-04\nTitolo\nAutore\nCasa\n12.5 300\n",
                    reading + isbn + text_prompts.substr(reading.size()) + ok_numbers, 0}),
     named_cases::by_name);
 
@@ -109,8 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
         Transcript{"EmptyLinesAtNumberPromptsWriteNothing", texts + "\n\n\n12.5\n\n\n300\n",
                    text_prompts + ok_numbers, 0},
         Transcript{"PriceOutOfRange",
-                   texts + "0\n-0\n-1\n1000\n999.991\n1e39\n1e-50\n999.99\n300\n",
-                   text_prompts + repeat(price, 8) + pages + echo("999.99", "300"), 0},
+                   texts + "0\n-0\n-1\n" + numeral(field::price_most + 1, "%.2f") + "\n"
+                       + price_most + "1\n1e39\n1e-50\n" + price_most + "\n300\n",
+                   text_prompts + repeat(price, 8) + pages + echo(price_most, "300"), 0},
         Transcript{"TinyPriceIsKeptAndPrintsAsZero", texts + "0.001\n300\n",
                    text_prompts + price + pages + echo("0.00", "300"), 0},
         Transcript{"PriceRoundsWhenPrinted", texts + "12.345\n300\n",
@@ -122,8 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
                    text_prompts + repeat(price, 3) + pages + echo("12.50", "300"), 0},
         Transcript{"IncompleteExponentStaysForPages", texts + "1e+x\n7\n",
                    text_prompts + price + pages + pages + echo("1.00", "7"), 0},
-        Transcript{"PagesOutOfRange", texts + "12.5\n0\n-5\n10000\n9999\n",
-                   text_prompts + price + repeat(pages, 4) + echo("12.50", "9999"), 0},
+        Transcript{"PagesOutOfRange",
+                   texts + "12.5\n" + std::to_string(field::pages_least - 1) + "\n-5\n"
+                       + std::to_string(field::pages_most + 1) + "\n" + pages_most + "\n",
+                   text_prompts + price + repeat(pages, 4) + echo("12.50", pages_most), 0},
         Transcript{"PagesBeyond32BitsNeverWrap", texts + "12.5\n4294967297\n2147483648\n1\n",
                    text_prompts + price + repeat(pages, 3) + echo("12.50", "1"), 0},
         Transcript{"GroupedNumbersAreNoPrices",
@@ -184,6 +202,20 @@ TEST(Output, AReaderGoneEndsTheRun)
     const Finished run = run_libro_until_read(input, 100);
     EXPECT_EQ(run.status, reader_gone_status);
     EXPECT_EQ(run.err, "");
+}
+
+// The prompts these cases expect are written out apart from the program's
+// table, so that a wrong one there shows; when the two differ, this names
+// which copy to change with it.
+TEST(DialogueText, HoldsTheFieldTablesPrompts)
+{
+    const std::string_view table[]
+        = {field::isbn.prompt,      field::title.prompt, field::author.prompt,
+           field::publisher.prompt, field::price.prompt, field::pages.prompt};
+    const std::string copies[] = {isbn, title, author, publisher, price, pages};
+    for (std::size_t i = 0; i < std::size(copies); ++i)
+        EXPECT_EQ(copies[i], table[i]) << "tests/dialogue_text.h's prompt differs from "
+                                          "src/book.h's field table: change it too";
 }
 
 } // namespace

@@ -44,9 +44,15 @@ if(CROSS_LIBDIR)
   endif()
   set(search_dirs -l${CROSS_LIBDIR})
 endif()
+# It warns that the binary is not in the package's own tree, which it is
+# not meant to be here: what it says is shown when it fails.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_HOST_ARCH=${DEB_ARCH}
                         dpkg-shlibdeps ${search_dirs} ${root}/usr/bin/libro
-                WORKING_DIRECTORY ${debian_dir} OUTPUT_QUIET ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
+                WORKING_DIRECTORY ${debian_dir} OUTPUT_QUIET ERROR_VARIABLE said
+                RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "dpkg-shlibdeps failed (${failed}):\n${said}")
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_HOST_ARCH=${DEB_ARCH}
                         dpkg-gencontrol -P${root} -O${STAGE}/control
                 WORKING_DIRECTORY ${debian_dir} COMMAND_ERROR_IS_FATAL ANY)

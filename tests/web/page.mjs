@@ -6,7 +6,7 @@
 //   LIBRO_PAGE=<the page's folder> LIBRO_NATIVE=<build-wasi/host/libro> node --test tests/web/
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { readdirSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
@@ -18,6 +18,24 @@ const root = fileURLToPath(new URL('../..', import.meta.url));
 const pages = join(root, 'build-wasi', 'web');
 const folder = process.env.LIBRO_PAGE ?? join(pages, readdirSync(pages)[0]);
 const native = process.env.LIBRO_NATIVE ?? join(root, 'build-wasi', 'host', 'libro');
+
+// A text field's limit in bytes, from the program's field table, so that the
+// cases at and past it stay there.
+const table = readFileSync(join(root, 'src', 'book.h'), 'utf8');
+const limitOf = (field) => {
+    const line = table.match(new RegExp(`TextField ${field}\\{"[^"]*", (\\d+),`));
+    if (!line) throw new Error(`src/book.h: no line of the field table gives the ${field} field`);
+    return Number(line[1]);
+};
+// The letter as many times as fit the field (ASCII bytes filling the rest),
+// and once more, which does not fit.
+const atLimit = (letter, field) => {
+    const size = Buffer.byteLength(letter);
+    const limit = limitOf(field);
+    return letter.repeat(Math.floor(limit / size)) + 'a'.repeat(limit % size);
+};
+const pastLimit = (letter, field) =>
+    letter.repeat(Math.floor(limitOf(field) / Buffer.byteLength(letter)) + 1);
 
 // Until the program runs and waits for a line: the page comes with its first
 // prompt already on screen, and opens the field once the program asks.
@@ -140,8 +158,8 @@ const cases = [
     {
         name: 'every field asked again',
         steps: [
-            '\n', '12345678901\n', '88-04\n',
-            '\n', `${'t'.repeat(101)}\n`, 'Titolo\n',
+            '\n', `${'1'.repeat(limitOf('isbn') + 1)}\n`, '88-04\n',
+            '\n', `${'t'.repeat(limitOf('title') + 1)}\n`, 'Titolo\n',
             '\n', 'Autore\n',
             '\n', 'Casa\n',
             '0\n', 'abc\n', '1000\n', '\n', '1.234,56\n', '12.5\n',
@@ -152,10 +170,10 @@ const cases = [
     {
         name: 'UTF-8 at the length limits, counted in bytes',
         steps: [
-            `${'è'.repeat(5)}1\n`, `${'è'.repeat(5)}\n`,
-            `${'€'.repeat(33)}ab\n`, `${'€'.repeat(33)}a\n`,
-            `${'è'.repeat(26)}\n`, `${'è'.repeat(25)}\n`,
-            `${'😀'.repeat(12)}èa\n`, `${'😀'.repeat(12)}è\n`,
+            `${pastLimit('è', 'isbn')}\n`, `${atLimit('è', 'isbn')}\n`,
+            `${pastLimit('€', 'title')}\n`, `${atLimit('€', 'title')}\n`,
+            `${pastLimit('è', 'author')}\n`, `${atLimit('è', 'author')}\n`,
+            `${pastLimit('😀', 'publisher')}\n`, `${atLimit('😀', 'publisher')}\n`,
             '9,99\n', '1\n',
         ],
     },

@@ -1,0 +1,40 @@
+# The field table of src/book.h as CMake variables, for the manual pages the
+# build writes from it: for each field (ISBN, TITLE, AUTHOR, PUBLISHER, PRICE,
+# PAGES) LIBRO_<FIELD>_PROMPT and LIBRO_<FIELD>_LABEL (its name as the record
+# prints it), for each text field LIBRO_<FIELD>_LIMIT, and LIBRO_PRICE_ABOVE,
+# LIBRO_PRICE_MOST, LIBRO_PAGES_LEAST and LIBRO_PAGES_MOST. Each line must be
+# found, or configure stops naming it: a table rewritten in another form is
+# read anew here, never taken for what it was. unit_tests holds the pages
+# made from these to the table the program is compiled with.
+file(READ ${PROJECT_SOURCE_DIR}/src/book.h field_table)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/book.h)
+
+function(field_table_line pattern what)
+  if(NOT field_table MATCHES "${pattern}")
+    message(FATAL_ERROR "src/book.h: no line of the field table gives ${what}")
+  endif()
+  foreach(group 1 2 3)
+    set(CMAKE_MATCH_${group} "${CMAKE_MATCH_${group}}" PARENT_SCOPE)
+  endforeach()
+endfunction()
+
+foreach(field isbn title author publisher price pages)
+  string(TOUPPER ${field} name)
+  if(field MATCHES "^(price|pages)$")
+    field_table_line("NumberField ${field}{\"([^\"]*)\", \"([^\":]*):" "the ${field} field")
+    set(label "${CMAKE_MATCH_2}")
+  else()
+    field_table_line("TextField ${field}{\"([^\"]*)\", ([0-9]+), \"([^\":]*):" "the ${field} field")
+    set(LIBRO_${name}_LIMIT ${CMAKE_MATCH_2})
+    set(label "${CMAKE_MATCH_3}")
+  endif()
+  set(LIBRO_${name}_PROMPT "${CMAKE_MATCH_1}")
+  set(LIBRO_${name}_LABEL "${label}")
+endforeach()
+
+# The numbers as a reader writes them: 0.0F is 0.
+foreach(number price_above price_most pages_least pages_most)
+  string(TOUPPER ${number} name)
+  field_table_line(" ${number} = ([0-9.]+)F?;" "${number}")
+  string(REGEX REPLACE "\\.0*$" "" LIBRO_${name} "${CMAKE_MATCH_1}")
+endforeach()
