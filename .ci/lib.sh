@@ -37,7 +37,8 @@ every_test_runs() {
     rm -f "$log"
     if ((said_status == 0)) && [[ ${CI:-} == true && -n $not_run ]]; then
         echo "${BASH_SOURCE[1]##*/}:${BASH_LINENO[0]}: \"$*\" did not run every test, as CI must:" >&2
-        sed 's/^/    /' <<< "$not_run" >&2
+        mapfile -t not_run <<< "$not_run"
+        printf '    %s\n' "${not_run[@]}" >&2
         said_status=1
     elif ((said_status != 0)); then
         echo "${BASH_SOURCE[1]##*/}:${BASH_LINENO[0]}: \"$*\" exited with status $said_status" >&2
