@@ -4,10 +4,10 @@
 set -euo pipefail
 set -o errtrace
 
-# What failed; quietly has already named its own command.
+# What failed; a function returning said_status has named its own command.
 on_error() {
     local status=$1 line=$2 command=$3
-    [[ $command == *quietly_status* ]] ||
+    [[ $command == *said_status* ]] ||
         echo "${BASH_SOURCE[1]##*/}:$line: \"$command\" exited with status $status" >&2
 }
 trap 'on_error $? $LINENO "$BASH_COMMAND"' ERR
@@ -15,15 +15,50 @@ trap 'on_error $? $LINENO "$BASH_COMMAND"' ERR
 # Runs a command with its output held back; if it fails, shows that output
 # and names the command.
 quietly() {
-    local log quietly_status=0
+    local log said_status=0
     log=$(mktemp)
-    "$@" > "$log" 2>&1 || quietly_status=$?
-    if ((quietly_status != 0)); then
+    "$@" > "$log" 2>&1 || said_status=$?
+    if ((said_status != 0)); then
         cat "$log" >&2
-        echo "${BASH_SOURCE[1]##*/}:${BASH_LINENO[0]}: \"$*\" exited with status $quietly_status" >&2
+        echo "${BASH_SOURCE[1]##*/}:${BASH_LINENO[0]}: \"$*\" exited with status $said_status" >&2
     fi
     rm -f "$log"
-    return "$quietly_status"
+    return "$said_status"
+}
+
+# Runs a command that runs ctest (ctest itself, or a workflow with a test
+# step), its output shown as it comes. CTest counts a test skipped or
+# disabled as passed: under CI such a test fails the step, named.
+every_test_runs() {
+    local log said_status=0 not_run
+    log=$(mktemp)
+    "$@" 2>&1 | tee "$log" || said_status=$?
+    not_run=$(sed -n '/^The following tests did not run:$/,/^[^[:space:]]/s/^[[:space:]]*[0-9]* - //p' "$log")
+    rm -f "$log"
+    if ((said_status == 0)) && [[ ${CI:-} == true && -n $not_run ]]; then
+        echo "${BASH_SOURCE[1]##*/}:${BASH_LINENO[0]}: \"$*\" did not run every test, as CI must:" >&2
+        mapfile -t not_run <<< "$not_run"
+        printf '    %s\n' "${not_run[@]}" >&2
+        said_status=1
+    elif ((said_status != 0)); then
+        echo "${BASH_SOURCE[1]##*/}:${BASH_LINENO[0]}: \"$*\" exited with status $said_status" >&2
+    fi
+    return "$said_status"
+}
+
+# The labels of the checks .ci/run runs in a build folder, as ctest's -L
+# takes them (.ci/labels); nothing where it runs none.
+labels() {
+    local folder=$1 pattern preset listed
+    while read -r pattern preset listed; do
+        # shellcheck disable=SC2053 # the folder is matched against a pattern
+        if [[ $pattern != '#'* && $folder == $pattern ]]; then
+            [[ $listed == - || $preset == compiled ]] || echo "^(${listed// /|})\$"
+            return 0
+        fi
+    done < "$(dirname "${BASH_SOURCE[0]}")/labels"
+    echo "lib.sh: .ci/labels names no build folder $folder" >&2
+    return 1
 }
 
 # Every architecture the project cross-builds for, a line each, as the
