@@ -21,6 +21,13 @@ struct BufferedStreams {
     Input in;
 };
 
+// Static, not in run_dialogue's frame: the stack clash probes would touch
+// every page of 128 KiB of buffers on each run, where a record uses a few
+// hundred bytes of them; a static buffer's pages are touched only as far as
+// they are used. Made at compile time, so that nothing clears them at
+// start-up either.
+constinit BufferedStreams standard_streams{};
+
 // Asks until a line fits the field; slot has room for the field's limit and
 // the terminator. Only an accepted line is stored.
 bool fill_text(BufferedStreams &streams, const TextField &field, char *slot)
@@ -79,21 +86,30 @@ bool fill_book(BufferedStreams &streams, Book &book)
 int run_dialogue(int input_fd, int output_fd)
 {
     prepare_streams(input_fd, output_fd);
-    BufferedStreams streams{.out = {.fd = output_fd},
-                            .in = {.fd = input_fd, .flush_first = &streams.out}};
+    // Each run starts with both buffers empty; the bytes an earlier run left
+    // in them are never read.
+    standard_streams.out.fd = output_fd;
+    standard_streams.out.failed = false;
+    standard_streams.out.length = 0;
+    standard_streams.in.fd = input_fd;
+    standard_streams.in.flush_first = &standard_streams.out;
+    standard_streams.in.ended = false;
+    standard_streams.in.next = 0;
+    standard_streams.in.end = 0;
     Book book{};
-    const bool filled = write_out(streams.out, reading_banner) && fill_book(streams, book);
+    const bool filled
+        = write_out(standard_streams.out, reading_banner) && fill_book(standard_streams, book);
     // Whatever follows the record in a file is left for whoever reads it next.
-    give_back_unread(streams.in);
+    give_back_unread(standard_streams.in);
     if (!filled) {
         // The shell's next prompt starts on a fresh line.
-        write_out(streams.out, "\n");
-        flush(streams.out);
+        write_out(standard_streams.out, "\n");
+        flush(standard_streams.out);
         return 1;
     }
     char record[echo_room];
     const std::string_view echoed(record, echo(book, record));
-    const bool printed = write_out(streams.out, writing_banner) && write_out(streams.out, echoed)
-                         && flush(streams.out);
+    const bool printed = write_out(standard_streams.out, writing_banner)
+                         && write_out(standard_streams.out, echoed) && flush(standard_streams.out);
     return printed ? 0 : 1;
 }
