@@ -8,13 +8,19 @@
 # assertions, and tested again without each FILE of the prefix given, which
 # must fail.
 #   ruby brew.rb FORMULA TARBALL SCRATCH [FILE...]
+# Or, as `brew upgrade` does, the older formula installed into its keg
+# (Cellar/libro/<version>) and linked into Homebrew's prefix, then the newer
+# one, which must be of a later version, in its own keg, linked in the
+# older's place, and the older keg removed: the prefix then holds links to
+# the newer keg alone, every file of it, and the test block passes there.
+#   ruby brew.rb upgrade OLDER_FORMULA OLDER_TARBALL NEWER_FORMULA NEWER_TARBALL SCRATCH
 require "digest"
 require "fileutils"
 require "minitest"
 require "pathname"
 
-formula_file, tarball, scratch, *checked_files = ARGV
-abort "usage: ruby brew.rb FORMULA TARBALL SCRATCH [FILE...]" unless scratch
+usage = "usage: ruby brew.rb FORMULA TARBALL SCRATCH [FILE...]\n" \
+        "       ruby brew.rb upgrade OLDER_FORMULA OLDER_TARBALL NEWER_FORMULA NEWER_TARBALL SCRATCH"
 
 # What a formula declares and calls, as Homebrew's Formula class has it.
 class Formula
@@ -80,30 +86,113 @@ class Formula
   end
 end
 
-load formula_file
-formula_class = Formula.subclasses.first
-stanzas = formula_class.stanzas
-%i[desc homepage url sha256 license].each do |stanza|
-  abort "#{formula_file}: no #{stanza}" unless stanzas[stanza]
-end
-unless File.basename(stanzas[:url]) == File.basename(tarball)
-  abort "#{formula_file}: its url names #{File.basename(stanzas[:url])}, not #{File.basename(tarball)}"
-end
-actual = Digest::SHA256.file(tarball).hexdigest
-unless stanzas[:sha256] == actual
-  abort "#{formula_file}: SHA-256 mismatch: the formula says #{stanzas[:sha256]}, #{tarball} is #{actual}"
+# The formula of FORMULA_FILE, checked against TARBALL: its class.
+def load_formula(formula_file, tarball)
+  # Each formula in a module of its own, as the older and the newer one
+  # name the same class.
+  namespace = Module.new
+  namespace.module_eval(File.read(formula_file), formula_file)
+  formula_class = namespace.constants.map { |name| namespace.const_get(name) }.find { |c| c < Formula }
+  abort "#{formula_file}: no formula" unless formula_class
+  stanzas = formula_class.stanzas
+  %i[desc homepage url sha256 license].each do |stanza|
+    abort "#{formula_file}: no #{stanza}" unless stanzas[stanza]
+  end
+  unless File.basename(stanzas[:url]) == File.basename(tarball)
+    abort "#{formula_file}: its url names #{File.basename(stanzas[:url])}, not #{File.basename(tarball)}"
+  end
+  actual = Digest::SHA256.file(tarball).hexdigest
+  unless stanzas[:sha256] == actual
+    abort "#{formula_file}: SHA-256 mismatch: the formula says #{stanzas[:sha256]}, #{tarball} is #{actual}"
+  end
+  formula_class
 end
 
-FileUtils.rm_rf(scratch)
-FileUtils.mkdir_p("#{scratch}/source")
-Kernel.system("tar", "-xzf", tarball, "-C", "#{scratch}/source", exception: true)
-# Homebrew builds in the tarball's one top folder.
-source = Dir["#{scratch}/source/*"].first
+# The formula built from TARBALL and installed by its own steps into
+# PREFIX, in a scratch folder of its own, and tested there.
+def install(formula_file, formula_class, tarball, prefix, scratch)
+  FileUtils.rm_rf(scratch)
+  FileUtils.mkdir_p("#{scratch}/source")
+  Kernel.system("tar", "-xzf", tarball, "-C", "#{scratch}/source", exception: true)
+  # Homebrew builds in the tarball's one top folder.
+  source = Dir["#{scratch}/source/*"].first
+  Dir.chdir(source) { formula_class.new(prefix).install }
+  test(formula_file, formula_class, prefix, scratch)
+end
+
+# The formula's test block run on PREFIX; the number of its assertions.
+def test(formula_file, formula_class, prefix, scratch)
+  formula = formula_class.new(prefix)
+  Dir.chdir(scratch) { formula.instance_exec(&formula_class.test_block) }
+  abort "#{formula_file}: its test asserts nothing" if formula.assertions.zero?
+  formula.assertions
+end
+
+# The version Homebrew reads from the tarball's name.
+def version(formula_class)
+  Gem::Version.new(File.basename(formula_class.stanzas[:url])[/-(\d+(?:\.\d+)*)\.tar\.gz\z/, 1])
+end
+
+# The files of a folder, by their paths in it.
+def files(folder)
+  Dir.glob("**/*", File::FNM_DOTMATCH, base: folder).reject { |path| File.directory?("#{folder}/#{path}") }.sort
+end
+
+# `brew link`: every file of the keg linked into the prefix; a file there
+# already is a conflict, which stops it.
+def link(keg, prefix)
+  files(keg).each do |path|
+    abort "#{prefix}/#{path}: already there, linking #{keg}" if File.symlink?("#{prefix}/#{path}") ||
+                                                               File.exist?("#{prefix}/#{path}")
+    FileUtils.mkdir_p(File.dirname("#{prefix}/#{path}"))
+    File.symlink("#{keg}/#{path}", "#{prefix}/#{path}")
+  end
+end
+
+# `brew unlink`: the prefix's links into the keg removed.
+def unlink(keg, prefix)
+  files(prefix).each do |path|
+    link = "#{prefix}/#{path}"
+    File.delete(link) if File.symlink?(link) && File.readlink(link).start_with?("#{keg}/")
+  end
+end
+
+if ARGV.first == "upgrade"
+  _, older_formula, older_tarball, newer_formula, newer_tarball, scratch = ARGV
+  abort usage unless scratch
+  FileUtils.rm_rf(scratch)
+  cellar = "#{scratch}/Cellar/libro"
+  prefix = "#{scratch}/homebrew"
+  older_class = load_formula(older_formula, older_tarball)
+  newer_class = load_formula(newer_formula, newer_tarball)
+  unless version(newer_class) > version(older_class)
+    abort "#{newer_formula}: version #{version(newer_class)} is no upgrade of #{version(older_class)}"
+  end
+  older_keg = "#{cellar}/#{version(older_class)}"
+  newer_keg = "#{cellar}/#{version(newer_class)}"
+  install(older_formula, older_class, older_tarball, older_keg, "#{scratch}/older")
+  link(older_keg, prefix)
+  test(older_formula, older_class, prefix, scratch)
+
+  install(newer_formula, newer_class, newer_tarball, newer_keg, "#{scratch}/newer")
+  unlink(older_keg, prefix)
+  link(newer_keg, prefix)
+  # Homebrew's cleanup after an upgrade.
+  FileUtils.rm_rf(older_keg)
+  stale = files(prefix).reject { |path| File.readlink("#{prefix}/#{path}") == "#{newer_keg}/#{path}" }
+  abort "#{prefix}: not links to #{newer_keg}: #{stale.join(", ")}" unless stale.empty?
+  abort "#{prefix}: not every file of #{newer_keg}" unless files(prefix) == files(newer_keg)
+  assertions = test(newer_formula, newer_class, prefix, scratch)
+  puts "#{older_formula} #{version(older_class)} upgraded to #{newer_formula} #{version(newer_class)}: " \
+       "#{prefix} links to its keg alone, and its test passed there (#{assertions} assertions)"
+  exit
+end
+
+formula_file, tarball, scratch, *checked_files = ARGV
+abort usage unless scratch
+formula_class = load_formula(formula_file, tarball)
+assertions = install(formula_file, formula_class, tarball, "#{scratch}/prefix", scratch)
 formula = formula_class.new("#{scratch}/prefix")
-Dir.chdir(source) { formula.install }
-Dir.chdir(scratch) { formula.instance_exec(&formula_class.test_block) }
-assertions = formula.assertions
-abort "#{formula_file}: its test asserts nothing" if assertions.zero?
 checked_files.each do |file|
   path = formula.prefix/file
   abort "#{formula_file}: installs no #{file}" unless path.exist?

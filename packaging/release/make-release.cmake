@@ -122,7 +122,7 @@ endif()
 
 # The bill of materials, over every file so far.
 run("Making ${name}.spdx.json" ${CMAKE_COMMAND} -DSETTINGS=${SETTINGS} -DDIST=${DIST}
-    -DOUTPUT=${DIST}/${name}.spdx.json -P ${CMAKE_CURRENT_LIST_DIR}/make-sbom.cmake)
+    -DSOURCE=${source} -DOUTPUT=${DIST}/${name}.spdx.json -P ${CMAKE_CURRENT_LIST_DIR}/make-sbom.cmake)
 
 # SHA256SUMS, as sha256sum writes it: `sha256sum -c SHA256SUMS` checks all.
 file(GLOB released RELATIVE ${DIST} ${DIST}/*)

@@ -1,13 +1,14 @@
 # Writes the release's software bill of materials, once every other file of
 # the release is in DIST, as the SPDX 2.3 JSON file OUTPUT there:
-#   cmake -DSETTINGS=<release-settings.cmake> -DDIST=<dist> -DOUTPUT=<file> -P make-sbom.cmake
+#   cmake -DSETTINGS=<release-settings.cmake> -DDIST=<dist> -DSOURCE=<the tarball unpacked>
+#         -DOUTPUT=<file> -P make-sbom.cmake
 # SPDX rather than CycloneDX: the licenses are named as SPDX names them
 # already, its JSON schema is one file, and it describes released files by
 # their digests, which is what this document is for. The files are those in
 # DIST, whatever they are, with their SHA-1 (which SPDX 2.3 asks of every
 # file) and SHA-256. Everything in it comes from the release itself (its
-# date, its version, its files), so that it is the same bytes from every
-# release of one version.
+# date, its version, its files, the commit its tarball's COMMIT names), so
+# that it is the same bytes from every release of one version.
 include(${SETTINGS})
 set(ENV{SOURCE_DATE_EPOCH} ${EPOCH})
 string(TIMESTAMP created "%Y-%m-%dT%H:%M:%SZ" UTC)
@@ -58,6 +59,13 @@ list(SORT sha1s)
 string(JOIN "" sha1s ${sha1s})
 string(SHA1 verification_code "${sha1s}")
 
+# The commit the sources are, when they were made from a git clone.
+set(source_info "")
+if(EXISTS ${SOURCE}/COMMIT)
+  file(STRINGS ${SOURCE}/COMMIT commit LIMIT_COUNT 1)
+  json_string(source_info "The git commit ${commit}")
+  set(source_info "\n      \"sourceInfo\": ${source_info},")
+endif()
 json_string(description "libro ${DESCRIPTION}")
 json_string(copyright "${COPYRIGHT}")
 json_string(supplier "${supplier}")
@@ -79,7 +87,7 @@ file(WRITE ${OUTPUT} "{
       \"versionInfo\": \"${VERSION}\",
       \"supplier\": ${supplier},
       \"originator\": ${supplier},
-      \"downloadLocation\": \"${release_url}/libro-${VERSION}.tar.gz\",
+      \"downloadLocation\": \"${release_url}/libro-${VERSION}.tar.gz\",${source_info}
       \"homepage\": \"${HOMEPAGE_URL}\",
       \"description\": ${description},
       \"primaryPackagePurpose\": \"APPLICATION\",

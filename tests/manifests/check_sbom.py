@@ -3,7 +3,8 @@
 JSON schema, kept beside this file; it lists every file of SHA256SUMS but
 itself, each once, with the SHA-256 that SHA256SUMS gives it and the SHA-1
 of the file; SHA256SUMS lists it; and its identifiers and package
-verification code hold.
+verification code hold; and, when the source tarball has a COMMIT, the
+project's source information names that commit.
 
     check_sbom.py DIST
 """
@@ -11,6 +12,7 @@ import hashlib
 import json
 import pathlib
 import sys
+import tarfile
 
 import jsonschema
 
@@ -73,7 +75,22 @@ def check(dist):
     code = hashlib.sha1("".join(sorted(c["SHA1"] for c in listed.values())).encode()).hexdigest()
     if project["packageVerificationCode"]["packageVerificationCodeValue"] != code:
         found.append(f"the package verification code is not {code}")
+    commit = tarball_commit(dist, project["versionInfo"])
+    if commit is not None and project.get("sourceInfo") != f"The git commit {commit}":
+        found.append(f"the project's sourceInfo is {project.get('sourceInfo')!r}, "
+                     f"not the tarball's commit, {commit}")
     return [f"{document}: {error}" for error in found]
+
+
+def tarball_commit(dist, version):
+    """The first line of the source tarball's COMMIT, or None without one."""
+    name = f"libro-{version}"
+    with tarfile.open(dist / f"{name}.tar.gz") as tarball:
+        try:
+            member = tarball.extractfile(f"{name}/COMMIT")
+        except KeyError:
+            return None
+        return member.read().decode("utf-8").split("\n", 1)[0]
 
 
 def main(dist):
