@@ -43,6 +43,6 @@ add_check(NAME deb.lintian-hardening-depends LABELS deb MAKES deb
           NEEDS lintian hardening-check dpkg-deb readelf
           COMMAND ${CMAKE_CURRENT_LIST_DIR}/check-deb ${deb})
 if(NOT CMAKE_CROSSCOMPILING)
-  add_check(NAME deb.installed LABELS deb installed root ROOT MAKES deb NEEDS dpkg man
-            COMMAND ${CMAKE_CURRENT_LIST_DIR}/deb-installed ${deb})
+  add_check(NAME deb.installed LABELS deb installed root ROOT MAKES deb NEEDS debootstrap chroot
+            COMMAND ${CMAKE_CURRENT_LIST_DIR}/deb-installed ${deb} ${PROJECT_BINARY_DIR}/debian-root)
 endif()
