@@ -45,4 +45,8 @@ add_check(NAME deb.lintian-hardening-depends LABELS deb MAKES deb
 if(NOT CMAKE_CROSSCOMPILING)
   add_check(NAME deb.installed LABELS deb installed root ROOT MAKES deb NEEDS debootstrap chroot
             COMMAND ${CMAKE_CURRENT_LIST_DIR}/deb-installed ${deb} ${PROJECT_BINARY_DIR}/debian-root)
+  # The check every package's install runs, given roots it must refuse.
+  add_check(NAME installed.refuses-incomplete-root LABELS deb man MAKES libro NEEDS man
+            COMMAND ${PROJECT_SOURCE_DIR}/packaging/linux/refusals_test.sh $<TARGET_FILE:libro>
+                    ${CMAKE_CURRENT_BINARY_DIR}/man/libro.1 ${CMAKE_CURRENT_BINARY_DIR}/man/it/libro.1)
 endif()
