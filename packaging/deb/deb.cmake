@@ -42,7 +42,15 @@ add_custom_target(deb DEPENDS ${deb})
 add_check(NAME deb.lintian-hardening-depends LABELS deb MAKES deb
           NEEDS lintian hardening-check dpkg-deb readelf
           COMMAND ${CMAKE_CURRENT_LIST_DIR}/check-deb ${deb})
+# What docs/linux.md tells a user to write to add the release's repositories,
+# at the address of the releases.
+add_check(NAME linux.repository-files LABELS deb rpm
+          COMMAND ${PROJECT_SOURCE_DIR}/packaging/linux/check-repository-files ${LIBRO_DOWNLOAD_URL})
 if(NOT CMAKE_CROSSCOMPILING)
-  add_check(NAME deb.installed LABELS deb installed root ROOT MAKES deb NEEDS dpkg man
-            COMMAND ${CMAKE_CURRENT_LIST_DIR}/deb-installed ${deb})
+  add_check(NAME deb.installed LABELS deb installed root ROOT MAKES deb NEEDS debootstrap chroot
+            COMMAND ${CMAKE_CURRENT_LIST_DIR}/deb-installed ${deb} ${PROJECT_BINARY_DIR}/debian-root)
+  # The check every package's install runs, given roots it must refuse.
+  add_check(NAME installed.refuses-incomplete-root LABELS deb man MAKES libro NEEDS man
+            COMMAND ${PROJECT_SOURCE_DIR}/packaging/linux/refusals_test.sh $<TARGET_FILE:libro>
+                    ${CMAKE_CURRENT_BINARY_DIR}/man/libro.1 ${CMAKE_CURRENT_BINARY_DIR}/man/it/libro.1)
 endif()

@@ -120,12 +120,24 @@ if(signing_key)
       --output ${DIST}/libro-signing-key.asc --export ${fingerprint})
 endif()
 
+# The APT and RPM repositories (packaging/deb/make-apt-repository,
+# packaging/rpm/make-rpm-repository), in apt/ and rpm/, of the packages
+# above, the RPMs as signed; signed by the same key, or unsigned without one.
+set(repository_key "")
+if(signing_key)
+  set(repository_key ${fingerprint})
+endif()
+run("Making the APT repository" ${source}/packaging/deb/make-apt-repository ${DIST} ${EPOCH}
+    ${repository_key})
+run("Making the RPM repository" ${source}/packaging/rpm/make-rpm-repository ${DIST} ${EPOCH}
+    ${repository_key})
+
 # The bill of materials, over every file so far.
 run("Making ${name}.spdx.json" ${CMAKE_COMMAND} -DSETTINGS=${SETTINGS} -DDIST=${DIST}
     -DSOURCE=${source} -DOUTPUT=${DIST}/${name}.spdx.json -P ${CMAKE_CURRENT_LIST_DIR}/make-sbom.cmake)
 
 # SHA256SUMS, as sha256sum writes it: `sha256sum -c SHA256SUMS` checks all.
-file(GLOB released RELATIVE ${DIST} ${DIST}/*)
+file(GLOB_RECURSE released LIST_DIRECTORIES false RELATIVE ${DIST} ${DIST}/*)
 list(SORT released)
 set(sums "")
 foreach(file IN LISTS released)
@@ -159,9 +171,11 @@ endif()
 if(signing_key)
   run("Signing SHA256SUMS with ${fingerprint}" ${CMAKE_COMMAND} -DSUMS=${DIST}/SHA256SUMS
       -DKEY=${fingerprint} -P ${CMAKE_CURRENT_LIST_DIR}/sign-release.cmake)
-  message(STATUS "The release is in ${DIST}, signed by ${fingerprint}: the RPMs, and "
-                 "SHA256SUMS in SHA256SUMS.asc, with the key in libro-signing-key.asc")
+  message(STATUS "The release is in ${DIST}, signed by ${fingerprint}: the RPMs, the APT "
+                 "and RPM repositories, and SHA256SUMS in SHA256SUMS.asc, with the key in "
+                 "libro-signing-key.asc")
 else()
   message(STATUS "The release is in ${DIST}, unsigned: LIBRO_SIGNING_KEY names no key, and "
-                 "neither the RPMs nor SHA256SUMS are signed")
+                 "neither the RPMs, the APT and RPM repositories nor SHA256SUMS are signed: "
+                 "apt and dnf refuse the repositories unless told to trust them")
 endif()

@@ -23,10 +23,14 @@ add_check(NAME rpm.rpmlint-files-arch LABELS rpm MAKES rpm NEEDS rpmlint rpm rpm
 if(NOT CMAKE_CROSSCOMPILING)
   add_check(NAME rpm.installed-and-removed LABELS rpm installed root ROOT MAKES rpm NEEDS rpm man
             COMMAND ${here}/rpm-installed ${rpm})
-  add_check(NAME rpm.installed-refuses-file-left LABELS rpm installed root ROOT MAKES rpm
-            NEEDS rpm rpmbuild man
-            COMMAND ${here}/file-left_test.sh ${static_tarball}
-                    ${CMAKE_CURRENT_BINARY_DIR}/libro.rpmbuild ${rpm})
+  foreach(case file-left italian-unmarked)
+    add_check(NAME rpm.installed-refuses-${case} LABELS rpm installed root ROOT MAKES rpm
+              NEEDS rpm rpmbuild man
+              COMMAND ${here}/refusals_test.sh ${case} ${static_tarball}
+                      ${CMAKE_CURRENT_BINARY_DIR}/libro.rpmbuild ${rpm})
+  endforeach()
   set_tests_properties(rpm.installed-refuses-file-left PROPERTIES
                        PASS_REGULAR_EXPRESSION "rpm -e left: \\./usr/share/libro-left")
+  set_tests_properties(rpm.installed-refuses-italian-unmarked PROPERTIES
+                       PASS_REGULAR_EXPRESSION "the Italian page installed under %_install_langs en")
 endif()
