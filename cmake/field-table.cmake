@@ -18,13 +18,21 @@ function(field_table_line pattern what)
   endforeach()
 endfunction()
 
+# Any spacing, as a line of the table may be wrapped: a quoted text, a comma,
+# a number.
+set(space "[ \t\r\n]*")
+set(text "${space}\"([^\"]*)\"${space}")
+set(name_text "${space}\"([^\":]*):")
 foreach(field isbn title author publisher price pages)
   string(TOUPPER ${field} name)
   if(field MATCHES "^(price|pages)$")
-    field_table_line("NumberField ${field}{\"([^\"]*)\", \"([^\":]*):" "the ${field} field")
+    field_table_line("NumberField${space}${field}${space}{${text},${name_text}"
+                     "the ${field} field")
     set(label "${CMAKE_MATCH_2}")
   else()
-    field_table_line("TextField ${field}{\"([^\"]*)\", ([0-9]+), \"([^\":]*):" "the ${field} field")
+    set(limit "${space}([0-9]+)${space}")
+    field_table_line("TextField${space}${field}${space}{${text},${limit},${name_text}"
+                     "the ${field} field")
     set(LIBRO_${name}_LIMIT ${CMAKE_MATCH_2})
     set(label "${CMAKE_MATCH_3}")
   endif()
@@ -35,6 +43,6 @@ endforeach()
 # The numbers as a reader writes them: 0.0F is 0.
 foreach(number price_above price_most pages_least pages_most)
   string(TOUPPER ${number} name)
-  field_table_line(" ${number} = ([0-9.]+)F?;" "${number}")
+  field_table_line("[ \t\r\n]${number}${space}=${space}([0-9.]+)F?${space};" "${number}")
   string(REGEX REPLACE "\\.0*$" "" LIBRO_${name} "${CMAKE_MATCH_1}")
 endforeach()

@@ -312,9 +312,10 @@ INSTANTIATE_TEST_SUITE_P(Seeds, AgainstModel, testing::Values(1, 2, 3, 4));
 TEST(Model, HoldsTheFieldTablesRules)
 {
     const char *const copy = "tests/model_test.cpp's model differs from src/book.h's field table";
-    const TextField *texts[] = {&field::isbn, &field::title, &field::author, &field::publisher};
-    for (std::size_t i = 0; i < std::size(texts); ++i)
-        EXPECT_EQ(limits[i], texts[i]->limit) << copy << ": " << prompts[i] << "limit";
+    const TextField *text_fields[]
+        = {&field::isbn, &field::title, &field::author, &field::publisher};
+    for (std::size_t i = 0; i < std::size(text_fields); ++i)
+        EXPECT_EQ(limits[i], text_fields[i]->limit) << copy << ": " << prompts[i] << "limit";
     EXPECT_EQ(price_above, field::price_above) << copy << ": the least price";
     EXPECT_EQ(price_most, field::price_most) << copy << ": the most price";
     EXPECT_EQ(pages_least, field::pages_least) << copy << ": the least pages";

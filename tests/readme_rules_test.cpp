@@ -214,11 +214,12 @@ TEST(FuzzCorpus, HoldsTheFieldTablesLimits)
     const std::vector<std::string> past = lines(contents((corpus + "/past-limits").c_str()));
     ASSERT_GE(at.size(), 6U) << corpus << "/limits";
     ASSERT_GE(past.size(), 4U) << corpus << "/past-limits";
-    const TextField *texts[] = {&field::isbn, &field::title, &field::author, &field::publisher};
+    const TextField *text_fields[]
+        = {&field::isbn, &field::title, &field::author, &field::publisher};
     for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(at[i].size(), texts[i]->limit)
+        EXPECT_EQ(at[i].size(), text_fields[i]->limit)
             << corpus << "/limits, line " << i + 1 << ", against src/book.h's field table";
-        EXPECT_EQ(past[i].size(), texts[i]->limit + 1)
+        EXPECT_EQ(past[i].size(), text_fields[i]->limit + 1)
             << corpus << "/past-limits, line " << i + 1 << ", against src/book.h's field table";
     }
     EXPECT_EQ(at[4], decimals(field::price_most)) << corpus << "/limits, the price";

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -203,6 +205,28 @@ TEST(Output, AReaderGoneEndsTheRun)
     EXPECT_EQ(run.status, reader_gone_status);
     EXPECT_EQ(run.err, "");
 }
+
+#if defined(LIBRO_RECORD)
+std::string contents(const std::string &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The one record that the README and the manual pages show, and the
+// packages' checks type: its transcript is what the program prints for it.
+TEST(Record, PrintsTheTranscriptOfTestsRecord)
+{
+    const std::string transcript = contents(LIBRO_RECORD "/transcript");
+    ASSERT_FALSE(transcript.empty()) << LIBRO_RECORD "/transcript";
+    const Finished run = run_libro(contents(LIBRO_RECORD "/input"));
+    EXPECT_EQ(run.out, as_written(transcript))
+        << "tests/record/transcript is not what the program prints for tests/record/input";
+    EXPECT_EQ(run.status, 0);
+}
+#endif
 
 // The prompts these cases expect are written out apart from the program's
 // table, so that a wrong one there shows; when the two differ, this names

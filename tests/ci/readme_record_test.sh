@@ -7,5 +7,7 @@ readme=$1 record=$2
 typed=$(sed -n "s/^    \\\$ printf '\\(.*\\)' | build\\/libro\$/\\1/p" "$readme")
 [[ -n $typed ]] || { echo "no example in $readme" >&2; exit 1; }
 # shellcheck disable=SC2059 # the README's printf format, as a reader runs it
-diff <(printf "$typed") "$record/input"
-diff <(sed -n '/^    \$ printf /,/^    \$$/{//!p}' "$readme" | sed 's/^    //') "$record/transcript"
+diff <(printf "$typed") "$record/input" \
+    || { echo "$readme types other bytes than $record/input" >&2; exit 1; }
+diff <(sed -n '/^    \$ printf /,/^    \$$/{//!p}' "$readme" | sed 's/^    //') "$record/transcript" \
+    || { echo "$readme shows another output than $record/transcript" >&2; exit 1; }

@@ -6,6 +6,7 @@
 // bytes, never stops in front of a grouped number's second part. The same
 // bytes go through the Windows console's text conversion too.
 #include "../dialogue_text.h"
+#include "book.h"
 #include "console_text.h"
 #include "dialogue.h"
 #include "numerals.h"
@@ -27,7 +28,10 @@ namespace {
 const std::string prompts[] = {isbn, title, author, publisher, price, pages};
 constexpr std::string_view labels[]
     = {"Isbn: ", "Titolo: ", "Autore: ", "Casa Editrice: ", "Prezzo: ", "Pagine: "};
-constexpr std::size_t limits[] = {10, 100, 50, 50};
+// The rules every record printed keeps: the program's own table, as what is
+// checked here is that the dialogue holds to it.
+constexpr std::size_t limits[]
+    = {field::isbn.limit, field::title.limit, field::author.limit, field::publisher.limit};
 
 void check(bool holds, const char *what)
 {
@@ -74,11 +78,11 @@ void check_record(std::string_view rest)
               && price_text.size() == point + 3 && all_digits(price_text.substr(point + 1)),
           "price has two decimals");
     const double value = std::strtod(price_text.c_str(), nullptr);
-    check(value >= 0.0 && value <= 999.99, "price within its range");
+    check(value >= field::price_above && value <= field::price_most, "price within its range");
     const std::string pages_text(take_value(rest, labels[5]));
     check(all_digits(pages_text) && pages_text[0] != '0', "pages is a plain count");
     const long count = std::strtol(pages_text.c_str(), nullptr, 10);
-    check(count >= 1 && count <= 9999, "pages within its range");
+    check(count >= field::pages_least && count <= field::pages_most, "pages within its range");
     check(rest == "\n", "record ends with an empty line");
 }
 
