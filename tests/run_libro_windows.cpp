@@ -144,7 +144,10 @@ Finished run(std::string_view input, const std::vector<std::string> &args, bool 
     DWORD status = 0;
     GetExitCodeProcess(process.hProcess, &status);
     done.status = static_cast<int>(status);
-    FILETIME created, ended, kernel, user;
+    FILETIME created{};
+    FILETIME ended{};
+    FILETIME kernel{};
+    FILETIME user{};
     if (GetProcessTimes(process.hProcess, &created, &ended, &kernel, &user))
         done.cpu_seconds = seconds(kernel) + seconds(user);
     close_handle(process.hProcess);

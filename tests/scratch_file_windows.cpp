@@ -1,5 +1,6 @@
 #include "scratch_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -8,15 +9,23 @@
 
 int scratch_file(std::string_view bytes)
 {
-    // Deleted by the system when its last descriptor closes.
-    char *const path = _tempnam(nullptr, "libro");
-    if (path == nullptr)
-        std::abort();
-    const int fd = _open(path, _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY | _O_TEMPORARY,
-                         _S_IREAD | _S_IWRITE);
-    std::free(path);
+    // A name from _tempnam is free when given, not when opened: another test
+    // process may take it in between, so a name found taken is given up for
+    // the next. Deleted by the system when its last descriptor closes.
+    int fd = -1;
+    while (fd < 0) {
+        char *const path = _tempnam(nullptr, "libro");
+        if (path == nullptr)
+            std::abort();
+        fd = _open(path, _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY | _O_TEMPORARY,
+                   _S_IREAD | _S_IWRITE);
+        const int error = errno;
+        std::free(path);
+        if (fd < 0 && error != EEXIST)
+            std::abort();
+    }
     const auto size = static_cast<unsigned>(bytes.size());
-    if (fd < 0 || _write(fd, bytes.data(), size) != static_cast<int>(size))
+    if (_write(fd, bytes.data(), size) != static_cast<int>(size))
         std::abort();
     _lseeki64(fd, 0, SEEK_SET);
     return fd;

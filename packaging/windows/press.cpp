@@ -66,7 +66,7 @@ void print(const std::wstring &text)
     std::printf("%s\n", bytes.c_str());
 }
 
-BOOL CALLBACK print_text(HWND child, LPARAM)
+BOOL CALLBACK print_text(HWND child, LPARAM /*context*/)
 {
     const std::wstring text = text_of(child);
     // The labels and buttons; an icon's "text" is the number of its resource.
