@@ -30,15 +30,17 @@ quietly() {
 # step), its output shown as it comes. CTest counts a test skipped or
 # disabled as passed: under CI such a test fails the step, named.
 every_test_runs() {
-    local log said_status=0 not_run
+    local log said_status=0 not_run test
     log=$(mktemp)
     "$@" 2>&1 | tee "$log" || said_status=$?
     not_run=$(sed -n '/^The following tests did not run:$/,/^[^[:space:]]/s/^[[:space:]]*[0-9]* - //p' "$log")
     rm -f "$log"
     if ((said_status == 0)) && [[ ${CI:-} == true && -n $not_run ]]; then
         echo "${BASH_SOURCE[1]##*/}:${BASH_LINENO[0]}: \"$*\" did not run every test, as CI must:" >&2
-        mapfile -t not_run <<< "$not_run"
-        printf '    %s\n' "${not_run[@]}" >&2
+        # No mapfile: macOS's bash is 3.2, and the README's commands run there.
+        while IFS= read -r test; do
+            echo "    $test"
+        done <<< "$not_run" >&2
         said_status=1
     elif ((said_status != 0)); then
         echo "${BASH_SOURCE[1]##*/}:${BASH_LINENO[0]}: \"$*\" exited with status $said_status" >&2
