@@ -43,10 +43,16 @@ bool wait_if_not_ready(int fd, short event)
     if (errno != EAGAIN && errno != EWOULDBLOCK)
         return false;
     pollfd ready{.fd = fd, .events = event, .revents = 0};
+#if defined(LIBRO_WAIT_IN_SELECT)
+    // A build of the tests' alone, in which every wait takes macOS's way at
+    // a terminal, so that it runs here too.
+    ready.revents = POLLNVAL;
+#else
     while (poll(&ready, 1, -1) < 0) {
         if (errno != EINTR)
             return false;
     }
+#endif
     if ((ready.revents & POLLNVAL) != 0)
         return select_until_ready(ready);
     return true;

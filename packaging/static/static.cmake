@@ -66,15 +66,18 @@ if(musl_triple)
                     OUTPUT_VARIABLE gcc_${file} OUTPUT_STRIP_TRAILING_WHITESPACE
                     COMMAND_ERROR_IS_FATAL ANY)
   endforeach()
-  target_link_options(libro-static PRIVATE -nostdlib -Wl,--no-dynamic-linker,-z,text
-                      ${musl_lib}/rcrt1.o ${musl_lib}/crti.o ${gcc_crtbeginS.o})
-  target_link_libraries(libro-static PRIVATE libro_core_musl ${musl_lib}/libc.a ${gcc_libgcc.a}
-                        ${gcc_crtendS.o} ${musl_lib}/crtn.o)
+  set(static_link_options -nostdlib -Wl,--no-dynamic-linker,-z,text ${musl_lib}/rcrt1.o
+                          ${musl_lib}/crti.o ${gcc_crtbeginS.o})
+  set(static_libraries ${musl_lib}/libc.a ${gcc_libgcc.a} ${gcc_crtendS.o} ${musl_lib}/crtn.o)
+  set(static_core libro_core_musl)
   set(static_link -static-pie)
 else()
   # glibc's (riscv64: Debian 12 has no musl there), from the very objects of
   # the dynamic program.
-  target_link_libraries(libro-static PRIVATE libro_core)
+  set(static_link_options "")
+  set(static_libraries "")
+  set(static_core libro_core)
+  set(musl_compile "")
   # A static PIE where glibc has its start file (rcrt1.o, which relocates
   # the program itself), at a fixed address where it has not (Debian 12's
   # riscv64 glibc).
@@ -86,9 +89,18 @@ else()
     set(static_link -static)
   endif()
 endif()
-# Last on the line: the -pie that CMake gives every position-independent
-# program would otherwise undo it.
-target_link_libraries(libro-static PRIVATE ${static_link})
+
+# link_static(<target> <library>...): links a program as the static one is,
+# with the libraries before the C library; the bench's floor, a program of
+# no code of its own, is linked by it with none (and compiled with
+# ${musl_compile}, as libro_core_musl's users are).
+function(link_static target)
+  target_link_options(${target} PRIVATE ${static_link_options})
+  # Last on the line: the -pie that CMake gives every position-independent
+  # program would otherwise undo it.
+  target_link_libraries(${target} PRIVATE ${ARGN} ${static_libraries} ${static_link})
+endfunction()
+link_static(libro-static ${static_core})
 
 include(cmake/processor-name.cmake)
 processor_name(${CMAKE_SYSTEM_PROCESSOR} tarball LIBRO_STATIC_ARCH)
