@@ -110,18 +110,18 @@ end
 
 # The formula built from TARBALL and installed by its own steps into
 # PREFIX, in a scratch folder of its own, and tested there.
-def install(formula_file, formula_class, tarball, prefix, scratch)
+def install_formula(formula_file, formula_class, tarball, prefix, scratch)
   FileUtils.rm_rf(scratch)
   FileUtils.mkdir_p("#{scratch}/source")
   Kernel.system("tar", "-xzf", tarball, "-C", "#{scratch}/source", exception: true)
   # Homebrew builds in the tarball's one top folder.
   source = Dir["#{scratch}/source/*"].first
   Dir.chdir(source) { formula_class.new(prefix).install }
-  test(formula_file, formula_class, prefix, scratch)
+  run_test(formula_file, formula_class, prefix, scratch)
 end
 
 # The formula's test block run on PREFIX; the number of its assertions.
-def test(formula_file, formula_class, prefix, scratch)
+def run_test(formula_file, formula_class, prefix, scratch)
   formula = formula_class.new(prefix)
   Dir.chdir(scratch) { formula.instance_exec(&formula_class.test_block) }
   abort "#{formula_file}: its test asserts nothing" if formula.assertions.zero?
@@ -129,19 +129,21 @@ def test(formula_file, formula_class, prefix, scratch)
 end
 
 # The version Homebrew reads from the tarball's name.
-def version(formula_class)
-  Gem::Version.new(File.basename(formula_class.stanzas[:url])[/-(\d+(?:\.\d+)*)\.tar\.gz\z/, 1])
+def formula_version(formula_file, formula_class)
+  version = File.basename(formula_class.stanzas[:url])[/-(\d+(?:\.\d+)*)\.tar\.gz\z/, 1]
+  abort "#{formula_file}: its url names no version" unless version
+  Gem::Version.new(version)
 end
 
 # The files of a folder, by their paths in it.
-def files(folder)
+def files_in(folder)
   Dir.glob("**/*", File::FNM_DOTMATCH, base: folder).reject { |path| File.directory?("#{folder}/#{path}") }.sort
 end
 
 # `brew link`: every file of the keg linked into the prefix; a file there
 # already is a conflict, which stops it.
-def link(keg, prefix)
-  files(keg).each do |path|
+def link_keg(keg, prefix)
+  files_in(keg).each do |path|
     abort "#{prefix}/#{path}: already there, linking #{keg}" if File.symlink?("#{prefix}/#{path}") ||
                                                                File.exist?("#{prefix}/#{path}")
     FileUtils.mkdir_p(File.dirname("#{prefix}/#{path}"))
@@ -150,8 +152,8 @@ def link(keg, prefix)
 end
 
 # `brew unlink`: the prefix's links into the keg removed.
-def unlink(keg, prefix)
-  files(prefix).each do |path|
+def unlink_keg(keg, prefix)
+  files_in(prefix).each do |path|
     link = "#{prefix}/#{path}"
     File.delete(link) if File.symlink?(link) && File.readlink(link).start_with?("#{keg}/")
   end
@@ -165,25 +167,25 @@ if ARGV.first == "upgrade"
   prefix = "#{scratch}/homebrew"
   older_class = load_formula(older_formula, older_tarball)
   newer_class = load_formula(newer_formula, newer_tarball)
-  unless version(newer_class) > version(older_class)
-    abort "#{newer_formula}: version #{version(newer_class)} is no upgrade of #{version(older_class)}"
-  end
-  older_keg = "#{cellar}/#{version(older_class)}"
-  newer_keg = "#{cellar}/#{version(newer_class)}"
-  install(older_formula, older_class, older_tarball, older_keg, "#{scratch}/older")
-  link(older_keg, prefix)
-  test(older_formula, older_class, prefix, scratch)
+  older_version = formula_version(older_formula, older_class)
+  newer_version = formula_version(newer_formula, newer_class)
+  abort "#{newer_formula}: version #{newer_version} is no upgrade of #{older_version}" unless newer_version > older_version
+  older_keg = "#{cellar}/#{older_version}"
+  newer_keg = "#{cellar}/#{newer_version}"
+  install_formula(older_formula, older_class, older_tarball, older_keg, "#{scratch}/older")
+  link_keg(older_keg, prefix)
+  run_test(older_formula, older_class, prefix, scratch)
 
-  install(newer_formula, newer_class, newer_tarball, newer_keg, "#{scratch}/newer")
-  unlink(older_keg, prefix)
-  link(newer_keg, prefix)
+  install_formula(newer_formula, newer_class, newer_tarball, newer_keg, "#{scratch}/newer")
+  unlink_keg(older_keg, prefix)
+  link_keg(newer_keg, prefix)
   # Homebrew's cleanup after an upgrade.
   FileUtils.rm_rf(older_keg)
-  stale = files(prefix).reject { |path| File.readlink("#{prefix}/#{path}") == "#{newer_keg}/#{path}" }
+  stale = files_in(prefix).reject { |path| File.readlink("#{prefix}/#{path}") == "#{newer_keg}/#{path}" }
   abort "#{prefix}: not links to #{newer_keg}: #{stale.join(", ")}" unless stale.empty?
-  abort "#{prefix}: not every file of #{newer_keg}" unless files(prefix) == files(newer_keg)
-  assertions = test(newer_formula, newer_class, prefix, scratch)
-  puts "#{older_formula} #{version(older_class)} upgraded to #{newer_formula} #{version(newer_class)}: " \
+  abort "#{prefix}: not every file of #{newer_keg}" unless files_in(prefix) == files_in(newer_keg)
+  assertions = run_test(newer_formula, newer_class, prefix, scratch)
+  puts "#{older_formula} #{older_version} upgraded to #{newer_formula} #{newer_version}: " \
        "#{prefix} links to its keg alone, and its test passed there (#{assertions} assertions)"
   exit
 end
@@ -191,7 +193,7 @@ end
 formula_file, tarball, scratch, *checked_files = ARGV
 abort usage unless scratch
 formula_class = load_formula(formula_file, tarball)
-assertions = install(formula_file, formula_class, tarball, "#{scratch}/prefix", scratch)
+assertions = install_formula(formula_file, formula_class, tarball, "#{scratch}/prefix", scratch)
 formula = formula_class.new("#{scratch}/prefix")
 checked_files.each do |file|
   path = formula.prefix/file

@@ -158,6 +158,14 @@ if(placeholders)
                   "manifests, the packages and the manual pages point nowhere real:"
                   "${placeholders}")
 endif()
+# Made, as LIBRO_RELEASE_UNCOMMITTED asked, with uncommitted changes, which
+# the tarball's COMMIT names.
+if(EXISTS ${source}/COMMIT)
+  file(STRINGS ${source}/COMMIT commit LIMIT_COUNT 1)
+  if(commit MATCHES " with uncommitted changes ")
+    message(WARNING "The release is not of a commit alone: ${commit}")
+  endif()
+endif()
 if(windows_signing)
   message(STATUS "The Windows programs are signed with the certificate in ${CERT}")
 else()
