@@ -49,6 +49,11 @@ add_check(NAME linux.repository-files LABELS deb rpm
 if(NOT CMAKE_CROSSCOMPILING)
   add_check(NAME deb.installed LABELS deb installed root ROOT MAKES deb NEEDS debootstrap chroot
             COMMAND ${CMAKE_CURRENT_LIST_DIR}/deb-installed ${deb} ${PROJECT_BINARY_DIR}/debian-root)
+  add_check(NAME deb.installed-keeps-machines-libro LABELS deb installed root ROOT MAKES deb
+            NEEDS debootstrap chroot
+            COMMAND ${CMAKE_CURRENT_LIST_DIR}/machine-kept_test.sh ${deb} ${PROJECT_BINARY_DIR}/debian-root)
+  add_check(NAME deb.piuparts LABELS deb installed root ROOT MAKES deb NEEDS debootstrap piuparts
+            COMMAND ${CMAKE_CURRENT_LIST_DIR}/deb-piuparts ${deb} ${PROJECT_BINARY_DIR}/debian-root)
   # The check every package's install runs, given roots it must refuse.
   add_check(NAME installed.refuses-incomplete-root LABELS deb man MAKES libro NEEDS man
             COMMAND ${PROJECT_SOURCE_DIR}/packaging/linux/refusals_test.sh $<TARGET_FILE:libro>

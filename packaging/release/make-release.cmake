@@ -137,7 +137,7 @@ run("Making ${name}.spdx.json" ${CMAKE_COMMAND} -DSETTINGS=${SETTINGS} -DDIST=${
     -DSOURCE=${source} -DOUTPUT=${DIST}/${name}.spdx.json -P ${CMAKE_CURRENT_LIST_DIR}/make-sbom.cmake)
 
 # SHA256SUMS, as sha256sum writes it: `sha256sum -c SHA256SUMS` checks all.
-file(GLOB_RECURSE released LIST_DIRECTORIES false RELATIVE ${DIST} ${DIST}/*)
+file(GLOB_RECURSE released RELATIVE ${DIST} ${DIST}/*)
 list(SORT released)
 set(sums "")
 foreach(file IN LISTS released)

@@ -27,7 +27,7 @@ string(REGEX REPLACE "^(.*[^ ]) *<(.*)>$" "Organization: \\1 (\\2)" supplier "${
 get_filename_component(output_name ${OUTPUT} NAME)
 set(release_url ${DOWNLOAD_URL}/${VERSION})
 
-file(GLOB_RECURSE released LIST_DIRECTORIES false RELATIVE ${DIST} ${DIST}/*)
+file(GLOB_RECURSE released RELATIVE ${DIST} ${DIST}/*)
 list(REMOVE_ITEM released ${output_name})
 list(SORT released)
 set(files "")
