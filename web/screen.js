@@ -284,13 +284,14 @@ export function openScreen(start) {
     againButton.disabled = false;
 
     // What was typed ahead stays: the lines held, the end of the input after
-    // them, and the part of a line still in the field.
+    // them, and the part of a line still in the field. The program may end
+    // before it has read them all.
     status.textContent = '';
     const typedAhead = held;
     held = null;
     begin();
-    if (typedAhead.length > 0) run.enter(typedAhead);
-    if (heldEnd) run.end();
+    enter(typedAhead);
+    if (heldEnd) run?.end();
 }
 
 // Says that the program could not be loaded, and why, in place of its prompt.

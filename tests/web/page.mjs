@@ -206,6 +206,7 @@ const cases = [
 const slowModule = { 'libro.wasm': 1500 };
 const typedAhead = [
     { name: 'a whole record typed at once', steps: record, screen: recordScreen },
+    { name: 'a whole record, then the end of input', steps: [...record, CTRL_D], screen: recordScreen },
     {
         name: 'a record with a rejected entry',
         steps: ['12345678901\n', ...record],
