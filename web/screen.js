@@ -1,7 +1,9 @@
 // The page's screen: the transcript as a terminal shows it, the field with
 // the keyboard each prompt wants, and the controls (end of input, copy, save,
 // start again). It drives a run of the program through the function given
-// to it, and knows nothing of how the program is run.
+// to it, and knows nothing of how the program is run. The field takes keys
+// from the moment this module runs, before the program does: what is typed
+// ahead is held for the program, as a terminal holds it.
 
 const transcript = document.getElementById('transcript');
 const form = document.getElementById('entry');
@@ -83,6 +85,10 @@ function setOpen(open) {
 // The running program's controls, and what its transcript holds so far.
 let run = null;
 let shown = null;
+// Until the program first runs, what is entered waits here, in order, and
+// whether the input was ended after it; null once the program has run.
+let held = [];
+let heldEnd = false;
 // The record of the last run that printed one, kept until asked to go.
 let record = null;
 
@@ -145,10 +151,35 @@ const reports = {
     },
 };
 
-// Hands lines over to the program (a paste may hold more than a call takes
-// arguments).
+// Says how much is held for the program while it loads.
+function showHeld() {
+    const count = held.length;
+    const lines = count === 1 ? ['riga', 'line'] : ['righe', 'lines'];
+    let words = `Caricamento… ${count} ${lines[0]} in attesa / Loading… ${count} ${lines[1]} held`;
+    if (heldEnd) words += ", poi la fine dell'input / then the end of input";
+    status.textContent = words;
+}
+
+// Hands lines over to the program, or holds them until it runs (a paste may
+// hold more than a call takes arguments).
 function enter(lines, options) {
-    run?.enter(lines, options);
+    if (held === null) {
+        run?.enter(lines, options);
+        return;
+    }
+    for (const line of lines) held.push(line);
+    showHeld();
+}
+
+// Nothing is read past the end of the input, so the field closes with it.
+function endInput() {
+    setOpen(false);
+    if (held === null) {
+        run?.end();
+        return;
+    }
+    heldEnd = true;
+    showHeld();
 }
 
 // As Ctrl-D at a terminal: what was typed is handed over without a line
@@ -159,65 +190,69 @@ function ctrlD() {
         field.value = '';
         enter([text]);
     } else {
-        run?.end();
+        endInput();
     }
 }
 
+form.addEventListener('submit', (event) => {
+    event.preventDefault();
+    const text = field.value;
+    field.value = '';
+    enter([`${text}\n`]);
+});
+
+field.addEventListener('keydown', (event) => {
+    if (event.ctrlKey && !event.altKey && !event.metaKey && event.key.toLowerCase() === 'd') {
+        event.preventDefault();
+        ctrlD();
+    }
+});
+
+// Several lines pasted are entered in turn, at the browser's next turn;
+// what follows the last line break stays in the field.
+field.addEventListener('paste', (event) => {
+    const text = event.clipboardData.getData('text/plain');
+    if (!/[\r\n]/.test(text)) return;
+    event.preventDefault();
+    const { value, selectionStart, selectionEnd } = field;
+    const whole = value.slice(0, selectionStart) + text + value.slice(selectionEnd);
+    const lines = whole.split(/\r?\n/);
+    field.value = lines.pop();
+    enter(
+        lines.map((line) => `${line}\n`),
+        { later: true },
+    );
+});
+
+// The button ends the input at once, as two Ctrl-D would after part of a line.
+endButton.addEventListener('click', () => {
+    if (field.value !== '') ctrlD();
+    ctrlD();
+});
+endButton.disabled = false;
+
 // Opens the screen on the program that `start(reports)` starts, and starts
-// it; "Start again" starts it afresh.
+// it with what was typed ahead; "Start again" starts it afresh.
 export function openScreen(start) {
-    function startAgain() {
-        run?.stop();
-        run = null;
-        clearTranscript();
-        field.value = '';
-        status.textContent = '';
+    function begin() {
         record = null;
         copyButton.disabled = true;
         saveButton.disabled = true;
-        setOpen(true);
         shown = { banners: 0, recordStart: null, lastOutput: null, lastText: '' };
+        clearTranscript();
         run = start(reports);
+    }
+
+    function startAgain() {
+        run?.stop();
+        run = null;
+        field.value = '';
+        status.textContent = '';
+        setOpen(true);
+        begin();
         // Focused once the prompt is in: focusing lays the page out.
         field.focus();
     }
-
-    form.addEventListener('submit', (event) => {
-        event.preventDefault();
-        const text = field.value;
-        field.value = '';
-        enter([`${text}\n`]);
-    });
-
-    field.addEventListener('keydown', (event) => {
-        if (event.ctrlKey && !event.altKey && !event.metaKey && event.key.toLowerCase() === 'd') {
-            event.preventDefault();
-            ctrlD();
-        }
-    });
-
-    // Several lines pasted are entered in turn, at the browser's next turn;
-    // what follows the last line break stays in the field.
-    field.addEventListener('paste', (event) => {
-        const text = event.clipboardData.getData('text/plain');
-        if (!/[\r\n]/.test(text)) return;
-        event.preventDefault();
-        const { value, selectionStart, selectionEnd } = field;
-        const whole = value.slice(0, selectionStart) + text + value.slice(selectionEnd);
-        const lines = whole.split(/\r?\n/);
-        field.value = lines.pop();
-        enter(
-            lines.map((line) => `${line}\n`),
-            { later: true },
-        );
-    });
-
-    // The button ends the input at once, as two Ctrl-D would after part of a line.
-    endButton.addEventListener('click', () => {
-        if (field.value !== '') ctrlD();
-        ctrlD();
-        if (!field.disabled) field.focus();
-    });
 
     // Copies the record as plain text; where the browser refuses, selects it
     // for the user to copy.
@@ -247,11 +282,21 @@ export function openScreen(start) {
 
     againButton.addEventListener('click', startAgain);
     againButton.disabled = false;
-    startAgain();
+
+    // What was typed ahead stays: the lines held, the end of the input after
+    // them, and the part of a line still in the field. The program may end
+    // before it has read them all.
+    status.textContent = '';
+    const typedAhead = held;
+    held = null;
+    begin();
+    enter(typedAhead);
+    if (heldEnd) run?.end();
 }
 
 // Says that the program could not be loaded, and why, in place of its prompt.
 export function notLoaded(message) {
+    setOpen(false);
     clearTranscript();
     status.textContent = `libro.wasm non si carica / libro.wasm did not load: ${message}`;
 }

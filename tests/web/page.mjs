@@ -38,8 +38,12 @@ const pastLimit = (letter, field) =>
     letter.repeat(Math.floor(limitOf(field) / Buffer.byteLength(letter)) + 1);
 
 // Until the program runs and waits for a line: the page comes with its first
-// prompt already on screen, and opens the field once the program asks.
-export const running = (page) => page.waitForSelector('#line:enabled');
+// prompt already on screen and its field open, and opens "Start again" once
+// the program runs.
+export const running = (page) => page.waitForSelector('#again:enabled');
+// Until the page's script takes what is typed, holding it for the program:
+// it opens the end button.
+const takingKeys = (page) => page.waitForSelector('#end:enabled');
 
 // What a case does, one step after another: a string is typed key by key,
 // and Enter pressed where it ends in a line break; the rest are these.
@@ -144,17 +148,16 @@ export const record = [
     '88-04\n', 'Il nome della rosa\n', 'Umberto Eco\n', 'Bompiani\n', '12.50\n', '503\n',
 ];
 
+const recordScreen =
+    `${reading}Inserisci Isbn: 88-04\nInserisci Titolo: Il nome della rosa\n` +
+    'Inserisci Autore: Umberto Eco\nInserisci Casa Editrice: Bompiani\n' +
+    `Inserisci Prezzo: 12.50\nInserisci pagine: 503\n${writing}` +
+    'Isbn: 88-04\nTitolo: Il nome della rosa\nAutore: Umberto Eco\n' +
+    'Casa Editrice: Bompiani\nPrezzo: 12.50\nPagine: 503\n\n';
+const endAfterPartScreen = `${reading}Inserisci Isbn: 88-04\nInserisci Titolo: TitoloInserisci Autore: \n`;
+
 const cases = [
-    {
-        name: 'a whole record, each entry after its prompt',
-        steps: record,
-        screen:
-            `${reading}Inserisci Isbn: 88-04\nInserisci Titolo: Il nome della rosa\n` +
-            'Inserisci Autore: Umberto Eco\nInserisci Casa Editrice: Bompiani\n' +
-            `Inserisci Prezzo: 12.50\nInserisci pagine: 503\n${writing}` +
-            'Isbn: 88-04\nTitolo: Il nome della rosa\nAutore: Umberto Eco\n' +
-            'Casa Editrice: Bompiani\nPrezzo: 12.50\nPagine: 503\n\n',
-    },
+    { name: 'a whole record, each entry after its prompt', steps: record, screen: recordScreen },
     {
         name: 'every field asked again',
         steps: [
@@ -181,7 +184,7 @@ const cases = [
     {
         name: 'end of input before the record, after part of a line',
         steps: ['88-04\n', 'Titolo', CTRL_D, CTRL_D],
-        screen: `${reading}Inserisci Isbn: 88-04\nInserisci Titolo: TitoloInserisci Autore: \n`,
+        screen: endAfterPartScreen,
     },
     { name: 'end of input by the button', steps: ['88-04\n', 'Titolo\n', 'Umberto', END_BUTTON] },
     { name: 'a paste of a whole record', steps: [paste(record.join(''))] },
@@ -216,6 +219,34 @@ const cases = [
     },
 ];
 
+// Typed ahead, while the module is still on its way: held, and given to the
+// program in order once it runs.
+const slowModule = { 'libro.wasm': 1500 };
+const typedAhead = [
+    { name: 'a whole record typed at once', steps: record, screen: recordScreen },
+    { name: 'a whole record, then the end of input', steps: [...record, CTRL_D], screen: recordScreen },
+    {
+        name: 'a record with a rejected entry',
+        steps: ['12345678901\n', ...record],
+        screen:
+            `${reading}Inserisci Isbn: 12345678901\nInserisci Isbn: 88-04\n` +
+            'Inserisci Titolo: Il nome della rosa\nInserisci Autore: Umberto Eco\n' +
+            `Inserisci Casa Editrice: Bompiani\nInserisci Prezzo: 12.50\nInserisci pagine: 503\n` +
+            `${writing}Isbn: 88-04\nTitolo: Il nome della rosa\nAutore: Umberto Eco\n` +
+            'Casa Editrice: Bompiani\nPrezzo: 12.50\nPagine: 503\n\n',
+    },
+    {
+        name: 'end of input after lines and part of a line',
+        steps: ['88-04\n', 'Titolo', CTRL_D, CTRL_D],
+        screen: endAfterPartScreen,
+    },
+    { name: 'end of input by the button after part of a line', steps: ['Umberto', END_BUTTON] },
+    {
+        name: 'a paste of lines and a part, finished by typing',
+        steps: [paste('88-04\nTitolo\nAu'), 'tore\n', ...record.slice(3)],
+    },
+];
+
 const textOf = (parts) => parts.map((part) => part.text).join('');
 
 // The parts of the transcript: the program's, what was typed, the page's.
@@ -238,6 +269,31 @@ export function testPage(name) {
             await server?.close();
         });
 
+        // What the page shows for the steps, held to what the program prints.
+        async function check(page, steps, screen) {
+            const expected = spawnSync(native, { input: inputOf(steps) });
+            const parts = await transcriptOf(page);
+            const program = textOf(parts.filter((part) => part.kind === 'out'));
+            assert.ok(Buffer.from(program).equals(expected.stdout), 'the output differs');
+            const note = parts.at(-1);
+            assert.equal(note.kind, 'note');
+            const code = expected.status;
+            assert.match(note.text, new RegExp(`stato ${code} / .* status ${code}\\]`));
+            // An entry follows the prompt it answered, or an entry that
+            // brought no prompt (a blank line where a number is asked).
+            parts.forEach((part, i) => {
+                if (part.kind === 'typed' && parts[i - 1].kind !== 'typed') {
+                    assert.match(parts[i - 1].text, /: $/, `entry ${i} follows no prompt`);
+                }
+            });
+            // Each line read is shown once, in the order read.
+            const typed = textOf(parts.filter((part) => part.kind === 'typed'));
+            assert.ok(inputOf(steps).toString().startsWith(typed), 'the entries shown differ');
+            if (screen !== undefined) {
+                assert.equal(textOf(parts.filter((part) => part.kind !== 'note')), screen);
+            }
+        }
+
         for (const { name: title, steps, screen } of cases) {
             test(title, { timeout }, async () => {
                 const page = await browser.newPage();
@@ -253,32 +309,72 @@ export function testPage(name) {
                 await page.focus('#line');
                 for (const step of steps) await perform(page, step);
                 await page.waitForSelector('#transcript .note');
-
-                const expected = spawnSync(native, { input: inputOf(steps) });
-                const parts = await transcriptOf(page);
-                const program = textOf(parts.filter((part) => part.kind === 'out'));
-                assert.ok(Buffer.from(program).equals(expected.stdout), 'the output differs');
-                const note = parts.at(-1);
-                assert.equal(note.kind, 'note');
-                const code = expected.status;
-                assert.match(note.text, new RegExp(`stato ${code} / .* status ${code}\\]`));
-                // An entry follows the prompt it answered, or an entry that
-                // brought no prompt (a blank line where a number is asked).
-                parts.forEach((part, i) => {
-                    if (part.kind === 'typed' && parts[i - 1].kind !== 'typed') {
-                        assert.match(parts[i - 1].text, /: $/, `entry ${i} follows no prompt`);
-                    }
-                });
-                // Each line read is shown once, in the order read.
-                const typed = textOf(parts.filter((part) => part.kind === 'typed'));
-                assert.ok(inputOf(steps).toString().startsWith(typed), 'the entries shown differ');
+                await check(page, steps, screen);
                 assert.deepEqual(elsewhere, [], 'the page loaded something from elsewhere');
-                if (screen !== undefined) {
-                    assert.equal(textOf(parts.filter((part) => part.kind !== 'note')), screen);
-                }
                 await page.close();
             });
         }
+
+        describe('typed ahead, with the module served late', () => {
+            let lateServer;
+            before(async () => {
+                lateServer = await serve(folder, {}, { delay: slowModule });
+            });
+            after(() => lateServer?.close());
+
+            // Each in a context of its own: a worker that kept the module
+            // would serve it at once.
+            for (const { name: title, steps, screen } of typedAhead) {
+                test(title, { timeout }, async (t) => {
+                    const context = await browser.createBrowserContext();
+                    t.after(() => context.close());
+                    const page = await context.newPage();
+                    page.setDefaultTimeout(10_000);
+                    await page.goto(lateServer.url);
+                    await takingKeys(page);
+                    await page.focus('#line');
+                    for (const step of steps) await perform(page, step);
+                    // All typed before the program ran: nothing read yet.
+                    const early = await page.evaluate(() => ({
+                        running: !document.getElementById('again').disabled,
+                        typed: document.querySelectorAll('#transcript .typed').length,
+                        fieldOpen: !document.getElementById('line').disabled,
+                    }));
+                    assert.deepEqual(
+                        { running: early.running, typed: early.typed },
+                        { running: false, typed: 0 },
+                        'the program ran before the typing ended',
+                    );
+                    const ended = steps.at(-1) === CTRL_D || steps.at(-1) === END_BUTTON;
+                    assert.equal(early.fieldOpen, !ended, 'the field is open past the end of input');
+                    await page.waitForSelector('#transcript .note');
+                    await check(page, steps, screen);
+                });
+            }
+        });
+
+        // Before the page's script runs, the field takes text as any field
+        // does, and Enter neither loses it nor leaves the page.
+        test('typed before the page script runs, kept in the field', { timeout }, async (t) => {
+            const lateScript = await serve(folder, {}, { delay: { 'libro.js': 1500 } });
+            t.after(() => lateScript.close());
+            const page = await browser.newPage();
+            t.after(() => page.close());
+            // Loaded once the script has run, so not waited for.
+            const loaded = page.goto(lateScript.url);
+            await page.waitForSelector('#line');
+            await page.focus('#line');
+            await perform(page, '88-04\n');
+            assert.equal(await page.$eval('#end', (button) => button.disabled), true, 'the script ran first');
+            await loaded;
+            await running(page);
+            assert.equal(page.url(), lateScript.url);
+            assert.equal(await page.$eval('#line', (field) => field.value), '88-04');
+            await page.keyboard.press('Enter');
+            for (const step of record.slice(1)) await perform(page, step);
+            await page.waitForSelector('#transcript .note');
+            await check(page, record, recordScreen);
+        });
 
         test('a labelled field, a live transcript, keyboard focus, a phone width', { timeout }, async () => {
             const page = await browser.newPage();
@@ -300,22 +396,30 @@ export function testPage(name) {
             await page.close();
         });
 
-        // The page as served shows the prompt before the program runs; once
-        // it runs, the program's own output stands in its place, once.
-        test('the first prompt comes with the page, as the program prints it', { timeout }, async () => {
+        // The page as served shows the prompt before the program runs, and
+        // its field open; once it runs, the program's own output stands in
+        // the prompt's place, once.
+        test('the first prompt and an open field come with the page, the prompt as the program prints it', { timeout }, async () => {
             const page = await browser.newPage();
             await page.goto(server.url);
             await running(page);
             const served = await page.evaluate(async () => {
                 const html = await (await fetch('index.html', { cache: 'no-store' })).text();
                 const served = new DOMParser().parseFromString(html, 'text/html');
-                return served.getElementById('transcript').textContent;
+                return {
+                    prompt: served.getElementById('transcript').textContent,
+                    fieldOpen: !served.getElementById('line').disabled,
+                };
             });
             const parts = await transcriptOf(page);
             assert.deepEqual(parts.map((part) => part.kind), ['out']);
-            assert.equal(served, parts[0].text);
+            assert.equal(served.prompt, parts[0].text);
             const printed = spawnSync(native, { input: '' }).stdout.toString();
-            assert.ok(served !== '' && printed.startsWith(served), `${served} is not what libro prints`);
+            assert.ok(
+                served.prompt !== '' && printed.startsWith(served.prompt),
+                `${served.prompt} is not what libro prints`,
+            );
+            assert.ok(served.fieldOpen, 'the field comes closed');
             await page.close();
         });
     });

@@ -17,11 +17,15 @@ const types = {
 
 // Resolves to the address of the folder's index.html and a function that
 // stops the server, its open connections too. Each response carries the
-// headers given besides its type: a static host's caching, for one.
-export async function serve(folder, headers = {}) {
+// headers given besides its type: a static host's caching, for one. `delay`
+// holds back the files it names, by milliseconds, as a slow network would:
+// { 'libro.wasm': 1500 }.
+export async function serve(folder, headers = {}, { delay = {} } = {}) {
     const server = createServer(async (request, response) => {
         const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
         const file = join(folder, path.endsWith('/') ? `${path}index.html` : path);
+        const late = delay[path.slice(1)];
+        if (late !== undefined) await new Promise((resolve) => setTimeout(resolve, late));
         try {
             const body = await readFile(file);
             const type = types[extname(file)] ?? 'application/octet-stream';
