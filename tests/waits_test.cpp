@@ -120,11 +120,16 @@ TEST_P(Waits, EndsWithTheStreamReady)
     if (wait.writes) {
         char chunk[65536];
         while (read_back.size() < bytes.size() && std::chrono::steady_clock::now() < deadline) {
-            const ssize_t got = read(pipe.read_end, chunk, sizeof chunk);
-            if (got > 0)
+            ssize_t got = read(pipe.read_end, chunk, sizeof chunk);
+            if (got > 0) {
                 read_back.append(chunk, static_cast<std::size_t>(got));
-            else if (waited.wait_for(1ms) == std::future_status::ready)
-                break; // the writer gave up
+            } else if (waited.wait_for(1ms) == std::future_status::ready) {
+                // The writer is done, or gave up; what it wrote after the
+                // read above is still in the pipe.
+                while ((got = read(pipe.read_end, chunk, sizeof chunk)) > 0)
+                    read_back.append(chunk, static_cast<std::size_t>(got));
+                break;
+            }
         }
     } else {
         ASSERT_EQ(write(pipe.write_end, bytes.data(), bytes.size()),
