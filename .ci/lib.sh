@@ -49,18 +49,25 @@ every_test_runs() {
 }
 
 # The labels of the checks .ci/run runs in a build folder, as ctest's -L
-# takes them (.ci/labels); nothing where it runs none.
+# takes them (.ci/labels). Where it lists none, or no line names the folder,
+# the pattern matches no label, so that a ctest told --no-tests=error fails:
+# a failure inside "$(labels ...)" would not stop the step.
 labels() {
     local folder=$1 pattern preset listed
     while read -r pattern preset listed; do
         # shellcheck disable=SC2053 # the folder is matched against a pattern
         if [[ $pattern != '#'* && $folder == $pattern ]]; then
-            [[ $listed == - || $preset == compiled ]] || echo "^(${listed// /|})\$"
+            if [[ $listed == - || $preset == compiled ]]; then
+                echo "lib.sh: .ci/labels lists no labels for $folder" >&2
+                echo '^$'
+            else
+                echo "^(${listed// /|})\$"
+            fi
             return 0
         fi
     done < "$(dirname "${BASH_SOURCE[0]}")/labels"
     echo "lib.sh: .ci/labels names no build folder $folder" >&2
-    return 1
+    echo '^$'
 }
 
 # Every architecture the project cross-builds for, a line each, as the

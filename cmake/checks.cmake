@@ -16,7 +16,8 @@ function(add_check)
   if(check_ROOT)
     list(PREPEND needs --root)
   endif()
-  add_test(NAME ${check_NAME} COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../tools/needs ${needs} -- ${check_COMMAND})
+  add_test(NAME ${check_NAME}
+           COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../tools/needs ${needs} -- ${check_COMMAND})
   set_tests_properties(${check_NAME} PROPERTIES LABELS "package;${check_LABELS}" SKIP_RETURN_CODE 77)
   foreach(target IN LISTS check_MAKES)
     # Once in the whole build, by whichever folder asks first: a test's name
