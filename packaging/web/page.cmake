@@ -30,28 +30,36 @@ add_custom_command(
   VERBATIM)
 
 # Then, in its transcript, what the page's libro.wasm prints before it first
-# reads, so that the first prompt comes with the page.
+# reads, so that the first prompt comes with the page; and in its policy, the
+# digest of its stylesheet.
 find_program(NODE node REQUIRED)
 add_custom_command(
   OUTPUT ${page}/index.html
   COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/first-output.mjs ${page}/libro.wasm
-          < ${page}/rules.html > ${page}/index.html
-  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/first-output.mjs ${web}/runtime.js ${page}/rules.html
-          ${page}/libro.wasm
-  COMMENT "Writing the program's first prompt into the page"
+          < ${page}/rules.html > ${page}/first-output.html
+  COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/style-digest.mjs
+          < ${page}/first-output.html > ${page}/index.html
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/first-output.mjs ${CMAKE_CURRENT_LIST_DIR}/style-digest.mjs
+          ${web}/runtime.js ${page}/rules.html ${page}/libro.wasm
+  COMMENT "Writing the program's first prompt and the stylesheet's digest into the page"
   VERBATIM)
 
-set(shipped libro.js runtime.js screen.js update.js manifest.webmanifest icon-192.png
-            icon-512.png icon-maskable-512.png)
-# What the service worker keeps for offline use: the page at its folder's
-# address and every file it loads.
-set(page_urls "'./', 'index.html', 'libro.wasm'")
-foreach(file IN LISTS shipped)
-  string(APPEND page_urls ", '${file}'")
-endforeach()
-configure_file(${CMAKE_CURRENT_LIST_DIR}/service-worker.js.in ${page}/service-worker.js @ONLY)
-
+set(shipped libro.js not-served.js runtime.js screen.js update.js manifest.webmanifest
+            icon-192.png icon-512.png icon-maskable-512.png)
 list(TRANSFORM shipped PREPEND ${web}/)
+# What the service worker keeps for offline use: the page at its folder's
+# address and every file it loads; its cache named for their digest too.
+set(kept ${page}/index.html ${page}/libro.wasm ${shipped})
+add_custom_command(
+  OUTPUT ${page}/service-worker.js
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${CMAKE_CURRENT_LIST_DIR}/service-worker.js.in
+          -DOUTPUT=${page}/service-worker.js -DPROJECT_VERSION=${PROJECT_VERSION} "-DFILES=${kept}"
+          -P ${CMAKE_CURRENT_LIST_DIR}/service-worker.cmake
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/service-worker.js.in
+          ${CMAKE_CURRENT_LIST_DIR}/service-worker.cmake ${kept}
+  COMMENT "Writing the page's service worker, its cache named for the page's files"
+  VERBATIM)
+
 include(cmake/add-zip.cmake)
 add_zip(web ${web_name} ${CMAKE_CURRENT_BINARY_DIR}/web ${page}/index.html ${shipped}
         ${page}/libro.wasm ${page}/service-worker.js ${PROJECT_SOURCE_DIR}/LICENSE)

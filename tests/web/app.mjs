@@ -11,7 +11,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { setTimeout as delay } from 'node:timers/promises';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { fileURLToPath } from 'node:url';
 
 import { darkScheme, launch, timeout } from './browsers.mjs';
 import { paste, perform, record, running, transcriptOf, writing } from './page.mjs';
@@ -346,15 +346,6 @@ export function testApp(name) {
                 const session = await page.createCDPSession();
                 const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
                 assert.deepEqual(installabilityErrors, []);
-                await page.close();
-            });
-
-            test('from a file: address, the page says it needs a web server', { timeout }, async () => {
-                const page = await browser.newPage();
-                await page.goto(pathToFileURL(join(folder, 'index.html')).href);
-                await page.waitForFunction(() =>
-                    /server web/.test(document.getElementById('status').textContent),
-                );
                 await page.close();
             });
         }

@@ -1,6 +1,9 @@
-// The page as a web server delivers it, in a browser: offline once visited,
-// opened with a query string too; a new release that reaches a returning
-// visitor and an open page, leaving only its own cache; installed from a
+// The page as a web server delivers it, in a browser, over HTTP and over
+// HTTPS (a throwaway certificate the browser is told to accept): offline
+// once visited, opened with a query string too; a new release, and a fix
+// under the same version, that reach a returning visitor and an open page,
+// leaving only its own cache of the page's and another app's too; a page
+// opened while the new release installs offering it; installed from a
 // folder of a site, the app opening that folder's page.
 //   LIBRO_PAGE=<the page's folder> LIBRO_NATIVE=<build-wasi/host/libro> node --test tests/web/
 import assert from 'node:assert/strict';
@@ -19,10 +22,10 @@ const root = fileURLToPath(new URL('../..', import.meta.url));
 const pages = join(root, 'build-wasi', 'web');
 const folder = process.env.LIBRO_PAGE ?? join(pages, readdirSync(pages)[0]);
 const native = process.env.LIBRO_NATIVE ?? join(root, 'build-wasi', 'host', 'libro');
+const cmake = process.env.CMAKE ?? 'cmake';
 
-// The page's folder is named for its release, as is the worker's cache.
+// The page's folder is named for its release.
 const version = basename(folder).match(/^libro-(.+)-web$/)[1];
-const cacheOf = (release) => `libro-${release}`;
 // A later release, numbered as the next one would be.
 const next = version.replace(/\d+$/, (last) => String(Number(last) + 1));
 // The page's own modules, the worker aside.
@@ -37,49 +40,107 @@ function scratch(t) {
     return dir;
 }
 
-// Puts a release's files into `site`: this build's, or those of the release
-// after it, the version changed where the files carry it and the page and
-// its modules changed as a release changes them (here by a line naming it).
-function publish(site, release) {
+// The name of the cache that the worker a site serves fills, and the files
+// it keeps, as the build wrote them.
+const workerOf = (site) => readFileSync(join(site, 'service-worker.js'), 'utf8');
+const cacheIn = (site) => workerOf(site).match(/^const cacheName = '(.+)';$/m)[1];
+const keptIn = (site) =>
+    [...workerOf(site).match(/^const files = \[(.*)\];$/m)[1].matchAll(/'([^']+)'/g)]
+        .map(([, file]) => file)
+        .filter((file) => file !== './');
+
+// Releases after this build's, each a line naming it in the files it
+// changes, as a release changes them: the next version, the page and every
+// module changed; and a fix under this version, one module changed.
+const nextRelease = { release: next, mark: `libro ${next}`, changed: ['index.html', ...modules] };
+const fix = { release: version, mark: `libro ${version}, fixed`, changed: ['screen.js'] };
+
+// Puts this build's files into `site`, or those of a later release, its
+// worker then written by the build's own step; returns the name of the
+// cache its worker fills.
+function publish(site, later) {
     cpSync(folder, site, { recursive: true });
-    if (release === version) return;
-    const rewrite = (file, change) =>
-        writeFileSync(join(site, file), change(readFileSync(join(folder, file), 'utf8')));
-    rewrite('service-worker.js', (text) => text.replaceAll(version, release));
-    rewrite('index.html', (text) => text.replace('<head>', `<head>\n<!-- libro ${release} -->`));
-    for (const module of modules) rewrite(module, (text) => `${text}// libro ${release}\n`);
+    if (later === undefined) return cacheIn(site);
+    for (const file of later.changed) {
+        const text = readFileSync(join(folder, file), 'utf8');
+        const marked =
+            file === 'index.html'
+                ? text.replace('<head>', `<head>\n<!-- ${later.mark} -->`)
+                : `${text}// ${later.mark}\n`;
+        writeFileSync(join(site, file), marked);
+    }
+    const written = spawnSync(cmake, [
+        `-DTEMPLATE=${join(root, 'packaging', 'web', 'service-worker.js.in')}`,
+        `-DOUTPUT=${join(site, 'service-worker.js')}`,
+        `-DPROJECT_VERSION=${later.release}`,
+        `-DFILES=${keptIn(folder).map((file) => join(site, file)).join(';')}`,
+        '-P',
+        join(root, 'packaging', 'web', 'service-worker.cmake'),
+    ]);
+    assert.equal(written.status, 0, `writing the worker: ${written.stderr}`);
+    return cacheIn(site);
 }
 
-// Whether a page shows the later release: its document, and the modules its
-// worker serves.
-function showsNext(page) {
+// Whether a page shows a later release: its document where the release
+// changed it, and the modules its worker serves.
+function shows(page, later) {
     return page.evaluate(
-        async (mark, names) => {
-            const scripts = await Promise.all(names.map(async (name) => (await fetch(name)).text()));
-            return {
-                page: document.documentElement.outerHTML.includes(mark),
-                modules: scripts.every((script) => script.includes(mark)),
-            };
+        async (mark, changed) => {
+            const texts = await Promise.all(
+                changed.map(async (file) =>
+                    file === 'index.html'
+                        ? document.documentElement.outerHTML
+                        : (await fetch(file)).text(),
+                ),
+            );
+            return texts.every((text) => text.includes(mark));
         },
-        `libro ${next}`,
-        modules,
+        later.mark,
+        later.changed,
     );
 }
 
-// Waits until the worker of the release `release` is installed, waiting or
-// in charge.
-function workerReady(page, release) {
+// Waits until the worker that fills `cache` is installed, waiting or in
+// charge.
+function workerReady(page, cache) {
     return page.waitForFunction(async (name) => {
         const registration = await navigator.serviceWorker.getRegistration();
         return registration?.installing === null && (await caches.has(name));
-    }, {}, cacheOf(release));
+    }, {}, cache);
 }
 
-export function testDelivery(name) {
-    describe(`${name}: the page as a server delivers it`, () => {
+const sortedCaches = (page) => page.evaluate(async () => (await caches.keys()).sort());
+
+// A certificate for the loopback address, made on the spot, for a day.
+function certificate(dir) {
+    const [key, cert] = [join(dir, 'key.pem'), join(dir, 'cert.pem')];
+    const made = spawnSync('openssl', [
+        'req', '-x509', '-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:prime256v1', '-nodes',
+        '-keyout', key, '-out', cert, '-days', '1', '-subj', '/CN=127.0.0.1',
+        '-addext', 'subjectAltName=IP:127.0.0.1',
+    ]);
+    assert.equal(made.status, 0, `openssl: ${made.error ?? made.stderr}`);
+    return { key: readFileSync(key), cert: readFileSync(cert) };
+}
+
+// Browsers give a worker to a page from HTTPS, or from this machine over
+// HTTP; the page must take it on both.
+const schemes = ['http', 'https'];
+
+function testDeliveryOver(name, scheme) {
+    describe(`${name}: the page as a server delivers it, over ${scheme}`, () => {
         let browser;
+        let tls;
         before(async () => {
-            browser = await launch(name);
+            if (scheme === 'https') {
+                const dir = mkdtempSync(join(tmpdir(), 'libro-certificate-'));
+                try {
+                    tls = certificate(dir);
+                } finally {
+                    rmSync(dir, { recursive: true, force: true });
+                }
+            }
+            browser = await launch(name, { acceptInsecureCerts: scheme === 'https' });
         });
         after(async () => {
             await browser?.close();
@@ -97,8 +158,8 @@ export function testDelivery(name) {
 
         // Each test serves at an address of its own (a port), so that no
         // worker or cache of another test is there.
-        async function served(t, site, headers) {
-            const server = await serve(site, headers);
+        async function served(t, site, options = {}) {
+            const server = await serve(site, { ...options, tls });
             t.after(() => server.close());
             return server;
         }
@@ -107,7 +168,7 @@ export function testDelivery(name) {
             const server = await served(t, folder);
             const page = await visit(t, server.url);
             await page.evaluate(() => navigator.serviceWorker.ready);
-            assert.deepEqual(await page.evaluate(() => caches.keys()), [cacheOf(version)]);
+            assert.deepEqual(await page.evaluate(() => caches.keys()), [cacheIn(folder)]);
             await server.close();
             await page.reload();
             await running(page);
@@ -124,41 +185,52 @@ export function testDelivery(name) {
             assert.equal(program, spawnSync(native, { input: record.join('') }).stdout.toString());
         });
 
-        test('a new release served, shown at the next visit, only its cache left', { timeout }, async (t) => {
-            const site = scratch(t);
-            publish(site, version);
-            const server = await served(t, site, hostCaching);
-            const first = await visit(t, server.url);
-            await first.evaluate(() => navigator.serviceWorker.ready);
-            // An earlier page of this site may have named its cache otherwise.
-            await first.evaluate(() => caches.open('offline'));
-            await first.close();
+        // The next version, and a fix under this one: either reaches a
+        // visitor who has the page already, at the visit after its worker
+        // is ready. Of the caches, the page's own of the releases before
+        // go (the name of the one before included: the version alone),
+        // another app's stays.
+        const releases = [['a new release', nextRelease], ['a fix under the same version', fix]];
+        for (const [title, later] of releases) {
+            test(`${title} served, shown at the next visit, others' caches kept`, { timeout }, async (t) => {
+                const site = scratch(t);
+                publish(site, undefined);
+                const server = await served(t, site, { headers: hostCaching });
+                const first = await visit(t, server.url);
+                await first.evaluate(() => navigator.serviceWorker.ready);
+                await first.evaluate(async (older) => {
+                    await caches.open(older);
+                    await caches.open('another-app');
+                }, `libro-${version}`);
+                await first.close();
 
-            publish(site, next);
-            const second = await visit(t, server.url);
-            await workerReady(second, next);
-            await second.close();
-            const third = await visit(t, server.url);
-            assert.deepEqual(await showsNext(third), { page: true, modules: true });
-            assert.deepEqual(await third.evaluate(() => caches.keys()), [cacheOf(next)]);
-        });
+                const cache = publish(site, later);
+                assert.notEqual(cache, cacheIn(folder), 'the new files fill the same cache');
+                const second = await visit(t, server.url);
+                await workerReady(second, cache);
+                await second.close();
+                const third = await visit(t, server.url);
+                assert.ok(await shows(third, later), `the visit after shows no ${later.mark}`);
+                assert.deepEqual(await sortedCaches(third), ['another-app', cache].sort());
+            });
+        }
 
         test(
             'a page open when a new release comes offers it, and reloads when asked',
             { timeout },
             async (t) => {
                 const site = scratch(t);
-                publish(site, version);
-                const server = await served(t, site, hostCaching);
+                publish(site, undefined);
+                const server = await served(t, site, { headers: hostCaching });
                 const open = await visit(t, server.url);
                 await open.evaluate(() => navigator.serviceWorker.ready);
                 await open.focus('#line');
                 await perform(open, '88-04\n');
 
-                // Another visit finds the new release, as the browser looks for
-                // one at each.
-                publish(site, next);
-                await workerReady(await visit(t, server.url), next);
+                // Another visit finds the new release, as the browser looks
+                // for one at each.
+                const cache = publish(site, nextRelease);
+                await workerReady(await visit(t, server.url), cache);
                 // Back at the open page, as a browser lays out and takes
                 // clicks in the tab in front alone.
                 await open.bringToFront();
@@ -169,10 +241,53 @@ export function testDelivery(name) {
                 assert.deepEqual(typed.map((part) => part.text), ['88-04\n']);
                 await Promise.all([open.waitForNavigation(), open.click('#update button')]);
                 await running(open);
-                assert.deepEqual(await showsNext(open), { page: true, modules: true });
-                assert.deepEqual(await open.evaluate(() => caches.keys()), [cacheOf(next)]);
+                assert.ok(await shows(open, nextRelease), 'the page reloaded into the old release');
+                assert.deepEqual(await open.evaluate(() => caches.keys()), [cache]);
             },
         );
+
+        // A new release slow to come (its module, here): a page that
+        // registers its worker while the new one still installs hears
+        // nothing more of it (register() answers once that install is
+        // over, in both browsers), and must offer it all the same.
+        test('a page that registers while a slow new release installs offers it', { timeout }, async (t) => {
+            const site = scratch(t);
+            publish(site, undefined);
+            const server = await served(t, site, { delay: { 'libro.wasm': 3000 } });
+            const first = await visit(t, server.url);
+            await first.evaluate(() => navigator.serviceWorker.ready);
+            await first.close();
+
+            publish(site, nextRelease);
+            const finder = await visit(t, server.url);
+            await finder.waitForFunction(
+                async () => (await navigator.serviceWorker.getRegistration())?.installing !== null,
+                { polling: 50 },
+            );
+            const page = await browser.newPage();
+            t.after(() => page.close().catch(() => {}));
+            page.setDefaultTimeout(30_000);
+            // Whether the new worker still installed when the page
+            // registered its own.
+            await page.evaluateOnNewDocument(() => {
+                const register = ServiceWorkerContainer.prototype.register;
+                ServiceWorkerContainer.prototype.register = async function (...args) {
+                    const found = await navigator.serviceWorker.getRegistration();
+                    window.installingAtRegister = found?.installing !== null;
+                    return register.apply(this, args);
+                };
+            });
+            await page.goto(server.url);
+            await running(page);
+            await page.waitForFunction(() => window.installingAtRegister !== undefined);
+            assert.equal(
+                await page.evaluate(() => window.installingAtRegister),
+                true,
+                'the new release had installed before the page registered its worker',
+            );
+            const offered = () => document.querySelector('#update button')?.checkVisibility();
+            await page.waitForFunction(offered, { polling: 100 });
+        });
 
         test('installed from a folder of a site, the app opens and keeps to it', { timeout }, async (t) => {
             const site = scratch(t);
@@ -191,4 +306,8 @@ export function testDelivery(name) {
             assert.equal(await opened.$eval('h1', (heading) => heading.textContent), 'libro');
         });
     });
+}
+
+export function testDelivery(name) {
+    for (const scheme of schemes) testDeliveryOver(name, scheme);
 }

@@ -318,7 +318,7 @@ export function testPage(name) {
         describe('typed ahead, with the module served late', () => {
             let lateServer;
             before(async () => {
-                lateServer = await serve(folder, {}, { delay: slowModule });
+                lateServer = await serve(folder, { delay: slowModule });
             });
             after(() => lateServer?.close());
 
@@ -356,7 +356,7 @@ export function testPage(name) {
         // Before the page's script runs, the field takes text as any field
         // does, and Enter neither loses it nor leaves the page.
         test('typed before the page script runs, kept in the field', { timeout }, async (t) => {
-            const lateScript = await serve(folder, {}, { delay: { 'libro.js': 1500 } });
+            const lateScript = await serve(folder, { delay: { 'libro.js': 1500 } });
             t.after(() => lateScript.close());
             const page = await browser.newPage();
             t.after(() => page.close());
