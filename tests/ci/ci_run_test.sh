@@ -27,7 +27,9 @@ for step in "$source"/.ci/* "$source/tests/ci/libc6_symbols_test.sh"; do
     printf '#!/bin/sh\necho "step %s CI=${CI-}" >> "$CALLS"\n' "${step#"$source"/}" > "$stub"
     chmod +x "$stub"
 done
-printf '#!/bin/sh\ncat "%s"\n' "$tree/tests/record/transcript" > "$tree/build/libro"
+# It reads its input to the end, so that the pipe that gives it the record
+# never meets a closed end (SIGPIPE, under pipefail).
+printf '#!/bin/sh\ncat > /dev/null\ncat "%s"\n' "$tree/tests/record/transcript" > "$tree/build/libro"
 chmod +x "$tree/build/libro"
 
 # The workflows that end with tests, and their test presets.
