@@ -4,13 +4,12 @@
 Each workload is written to a temporary directory and fed to libro on
 standard input from the file, with standard output to /dev/null. For each,
 the median wall time over several runs, the throughput and the peak resident
-set are printed, with the same for `wc -l` on the same file (for the
-one-record start-up run, `cat`) and the ratio of the two times. Then the
-start-up alone, one record many times over, side by side: the program as
-packaged for Debian (dynamic, the C library loaded), the static one of the
-tarball and the RPM (build/static/libro, when built), and `cat`.
+set are printed, with the same for `wc -l` on the same file and the ratio of
+the two times. What one ordinary record costs, the start-up, is
+build/bench/spawn_bench's to measure: these runs start through Python, whose
+own cost would hide it.
 
-    bench/run.py [path/to/libro] [--static path/to/static/libro] [--runs N]
+    bench/run.py [path/to/libro] [--runs N]
 """
 import argparse
 import os
@@ -49,8 +48,6 @@ WORKLOADS = [
     ("d", "10 million rejected numerals on one line at the pages prompt",
      lambda p: write_repeated(p, b"88-04\n" + TEXTS + b"12.5\n", b"0 ", 10_000_000, b"300\n"),
      ["wc", "-l"]),
-    ("e", "one ordinary record (start-up cost)",
-     lambda p: write_repeated(p, b"", RECORD, 1, b""), ["cat"]),
 ]
 
 
@@ -77,17 +74,6 @@ def measure(command, path, runs):
     return statistics.median(r[0] for r in results), peak_rss(command, path), {r[1] for r in results}
 
 
-def startup(programs, directory, runs):
-    """One record, `runs` times, for each program: the start-up cost alone."""
-    path = os.path.join(directory, "record")
-    write_repeated(path, b"", RECORD, 1, b"")
-    print(f"\nstart-up, one record, median of {runs} runs:")
-    for label, command in programs:
-        seconds, rss, statuses = measure(command, path, runs)
-        note = "" if statuses == {0} else f"  (exit status {sorted(statuses)})"
-        print(f"   {seconds * 1000:7.2f} ms {kib(rss):>10}   {label}{note}", flush=True)
-
-
 def kib(value):
     return "n/a" if value is None else f"{value} KiB"
 
@@ -96,9 +82,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     default = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "libro")
     parser.add_argument("libro", nargs="?", default=default)
-    parser.add_argument("--static", default=os.path.join(os.path.dirname(default), "static", "libro"))
     parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--startup-runs", type=int, default=200)
     args = parser.parse_args()
     libro = os.path.abspath(args.libro)
     if not os.access(libro, os.X_OK):
@@ -119,12 +103,6 @@ def main():
                   f"{kib(rss):>10}   {floor_seconds * 1000:7.1f} ms {kib(floor_rss):>10} "
                   f"{seconds / floor_seconds:6.2f}x  {description} vs {' '.join(floor)}{note}",
                   flush=True)
-        programs = [("libro, dynamic (as in the .deb)", [libro])]
-        if os.access(args.static, os.X_OK):
-            programs.append(("libro, static (as in the tarball and the RPM)",
-                             [os.path.abspath(args.static)]))
-        programs.append(("cat", ["cat"]))
-        startup(programs, directory, args.startup_runs)
 
 
 if __name__ == "__main__":

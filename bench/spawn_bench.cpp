@@ -20,6 +20,8 @@
 #include <ctime>
 #include <elf.h>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <link.h>
 #include <spawn.h>
 #include <string>
@@ -31,8 +33,6 @@
 #include <vector>
 
 #include "built_pairs.h"
-
-extern char **environ;
 
 namespace {
 
@@ -134,28 +134,24 @@ void print(const char *role, const Program &program, const char *ratio)
 // fault in beyond what its floor's does.
 long code_pages(const std::string &path)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
+    std::ifstream file(path, std::ios::binary);
     ElfW(Ehdr) header{};
-    long pages = -1;
-    if (pread(fd, &header, sizeof header, 0) == static_cast<ssize_t>(sizeof header)
-        && std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0) {
-        const long page = sysconf(_SC_PAGESIZE);
-        pages = 0;
-        for (unsigned i = 0; i < header.e_phnum; ++i) {
-            ElfW(Phdr) segment{};
-            const auto at = static_cast<off_t>(header.e_phoff + i * sizeof segment);
-            if (pread(fd, &segment, sizeof segment, at) != static_cast<ssize_t>(sizeof segment))
-                return -1;
-            if (segment.p_type == PT_LOAD && (segment.p_flags & PF_X) != 0) {
-                const auto first = static_cast<long>(segment.p_vaddr) / page;
-                const auto last = static_cast<long>(segment.p_vaddr + segment.p_memsz - 1) / page;
-                pages += last - first + 1;
-            }
+    if (!file.read(reinterpret_cast<char *>(&header), sizeof header)
+        || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
+        return -1;
+    const long page = sysconf(_SC_PAGESIZE);
+    long pages = 0;
+    file.seekg(static_cast<std::streamoff>(header.e_phoff));
+    for (unsigned i = 0; i < header.e_phnum; ++i) {
+        ElfW(Phdr) segment{};
+        if (!file.read(reinterpret_cast<char *>(&segment), sizeof segment))
+            return -1;
+        if (segment.p_type == PT_LOAD && (segment.p_flags & PF_X) != 0) {
+            const auto first = static_cast<long>(segment.p_vaddr) / page;
+            const auto last = static_cast<long>(segment.p_vaddr + segment.p_memsz - 1) / page;
+            pages += last - first + 1;
         }
     }
-    close(fd);
     return pages;
 }
 
@@ -197,9 +193,10 @@ std::vector<Pair> pairs_from(int count, char **paths)
 
 std::vector<Pair> built_pairs()
 {
-    std::vector<Pair> pairs;
-    for (const BuiltPair &built : built_pair)
-        pairs.push_back(pair_of(built.name, built.program, built.floor));
+    std::vector<Pair> pairs(std::size(built_pair));
+    std::transform(
+        std::begin(built_pair), std::end(built_pair), pairs.begin(),
+        [](const BuiltPair &built) { return pair_of(built.name, built.program, built.floor); });
     return pairs;
 }
 
@@ -216,7 +213,7 @@ int main(int argc, char **argv)
         if (option == "--faults-within-bound") {
             faults_only = true;
         } else if (option == "--runs" && at + 1 < argc) {
-            runs = std::atoi(argv[++at]);
+            runs = static_cast<int>(std::strtol(argv[++at], nullptr, 10));
         } else if (option == "--input" && at + 1 < argc) {
             input = argv[++at];
         } else {

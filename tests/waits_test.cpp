@@ -115,7 +115,7 @@ TEST_P(Waits, EndsWithTheStreamReady)
     }
     // A wait that never ends fails at this deadline, not by the suite's
     // timeout; its thread is left to the end of the process.
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     std::string read_back;
     if (wait.writes) {
         char chunk[65536];

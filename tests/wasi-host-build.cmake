@@ -1,7 +1,10 @@
 # The WASI build's end-to-end tests. WASI starts no process, and these tests
 # start the program: a build of these same sources for this machine, in
 # host/, makes them, to start libro.wasm under node (LIBRO_WASI_PROGRAM in
-# tests/CMakeLists.txt), and this build's ctest runs them.
+# tests/CMakeLists.txt), and this build's ctest runs them. Its build runs
+# as many jobs as CMAKE_BUILD_PARALLEL_LEVEL, in the caller's environment,
+# asks, as every cmake --build does: a -j given to this build's Ninja
+# reaches nothing Ninja runs.
 include(ExternalProject)
 set(host ${CMAKE_BINARY_DIR}/host)
 ExternalProject_Add(

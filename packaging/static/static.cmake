@@ -2,26 +2,41 @@
 # processor, its tarball build/libro-<version>-linux-<arch>.tar.gz (target
 # `static-tarball`), and their checks. The RPM packs the same program.
 
-# Debian's hardening flags apply as to the dynamic program (musl has no
-# checked calls to fortify). A static PIE is made of position-independent
-# objects, even where the build makes no others.
-set_target_properties(libro_core PROPERTIES POSITION_INDEPENDENT_CODE ON)
-add_executable(libro-static src/main.cpp)
-set_target_properties(libro-static PROPERTIES OUTPUT_NAME libro RUNTIME_OUTPUT_DIRECTORY static
-                                              POSITION_INDEPENDENT_CODE ON)
-target_compile_options(libro-static PRIVATE ${without_cxx_runtime})
-
 include(cmake/processor-name.cmake)
 processor_name(${CMAKE_SYSTEM_PROCESSOR} musl musl_triple)
 
-# musl wherever Debian has it for the processor: the program is under a
-# tenth of glibc's size, quicker to start, and always a static PIE.
+# musl wherever there is one for the processor: the program is under a tenth
+# of glibc's size, quicker to start, and always a static PIE.
 if(musl_triple)
-  # Found, not assumed, so that CMake's switches (CMAKE_IGNORE_PATH) apply.
-  find_file(LIBRO_MUSL_LIBC libc.a PATHS /usr/lib/${musl_triple} NO_DEFAULT_PATH
-            NO_CMAKE_FIND_ROOT_PATH
+  # Found, not assumed, so that CMake's switches (CMAKE_IGNORE_PATH) apply:
+  # in Debian's multiarch folders, or where the specs file of musl's own
+  # compiler wrapper, musl-gcc, says its headers and libraries are (Fedora
+  # and Arch keep them elsewhere). Its first -isystem is the headers' folder,
+  # its first -L the libraries'.
+  set(musl_places /usr/lib/${musl_triple})
+  set(musl_headers /usr/include/${musl_triple})
+  if(NOT CMAKE_CROSSCOMPILING)
+    find_program(LIBRO_MUSL_GCC musl-gcc DOC "musl's compiler wrapper, whose specs say where musl is")
+    set(specs "")
+    if(EXISTS "${LIBRO_MUSL_GCC}")
+      file(STRINGS "${LIBRO_MUSL_GCC}" specs_line REGEX "-specs")
+      string(REGEX REPLACE ".*-specs \"?([^\" ]+).*" "\\1" specs_file "${specs_line}")
+      if(EXISTS "${specs_file}")
+        file(READ "${specs_file}" specs)
+      endif()
+    endif()
+    if(specs MATCHES "-L *([^ \n]+)")
+      set(lib "${CMAKE_MATCH_1}")
+      if(specs MATCHES "-isystem *([^ \n]+)")
+        list(APPEND musl_places "${lib}")
+        list(APPEND musl_headers "${CMAKE_MATCH_1}")
+      endif()
+    endif()
+  endif()
+  find_file(LIBRO_MUSL_LIBC libc.a PATHS ${musl_places} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
             DOC "musl's C library, which the static program links in")
   get_filename_component(musl_lib "${LIBRO_MUSL_LIBC}" DIRECTORY)
+  list(FIND musl_places "${musl_lib}" musl_place)
   if(NOT LIBRO_MUSL_LIBC)
     # Debian's musl-tools brings musl-dev, the headers and libraries, and musl-gcc.
     set(packages musl-tools)
@@ -29,10 +44,20 @@ if(musl_triple)
       string(CONCAT packages "musl-dev:${DEB_ARCH}, after dpkg --add-architecture ${DEB_ARCH} "
                              "and apt-get update")
     endif()
-    missing_dependency("musl, for the static program, not found in /usr/lib/${musl_triple} (on "
-                       "Debian, as root: apt-get install ${packages}), or configure with "
-                       "-DLIBRO_STATIC=OFF")
+    set(not_found "musl, for the static program, not found in /usr/lib/${musl_triple} nor by "
+                  "musl-gcc (on Debian, as root: apt-get install ${packages})")
+    # CI has everything, and runs every test: there a build without the
+    # static program's would pass unseen.
+    if("$ENV{CI}" STREQUAL "true")
+      missing_dependency(${not_found} ", or configure with -DLIBRO_STATIC=OFF")
+    else()
+      string(JOIN "" not_found ${not_found})
+      message(STATUS "Left out, with ${not_found}: the static program, its tarball, its RPM "
+                     "and their tests")
+    endif()
+    return()
   endif()
+  list(GET musl_headers ${musl_place} musl_include)
   # Debian gives no C++ compiler for musl: the target's g++ compiles against
   # the C++ headers (the program uses templates of them, nothing compiled),
   # then musl's in place of glibc's. libstdc++'s headers ask glibc's version;
@@ -43,7 +68,7 @@ if(musl_triple)
       list(APPEND musl_compile "SHELL:-isystem ${dir}")
     endif()
   endforeach()
-  list(APPEND musl_compile "SHELL:-isystem /usr/include/${musl_triple}"
+  list(APPEND musl_compile "SHELL:-isystem ${musl_include}"
        "-D__GLIBC_PREREQ(major,minor)=0")
   # musl's long double on 64-bit POWER is a double; glibc's, the compiler's
   # default, is 128 bits wide.
@@ -51,6 +76,18 @@ if(musl_triple)
     list(APPEND musl_compile -mlong-double-64)
   endif()
 
+endif()
+
+# Debian's hardening flags apply as to the dynamic program (musl has no
+# checked calls to fortify). A static PIE is made of position-independent
+# objects, even where the build makes no others.
+set_target_properties(libro_core PROPERTIES POSITION_INDEPENDENT_CODE ON)
+add_executable(libro-static src/main.cpp)
+set_target_properties(libro-static PROPERTIES OUTPUT_NAME libro RUNTIME_OUTPUT_DIRECTORY static
+                                              POSITION_INDEPENDENT_CODE ON)
+target_compile_options(libro-static PRIVATE ${without_cxx_runtime})
+
+if(musl_triple)
   get_target_property(core_sources libro_core SOURCES)
   add_library(libro_core_musl STATIC ${core_sources})
   target_include_directories(libro_core_musl PUBLIC src)
