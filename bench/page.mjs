@@ -1,13 +1,14 @@
 // Measures the WebAssembly build and its page, and only reports:
 //   the size of libro.wasm, and of the page's, after Asyncify;
-//   the first prompt on screen, cold (a fresh profile each load), beside a
-//   floor page whose HTML holds only that prompt, when the field then takes
-//   what is typed, and offline (the page kept by its service worker, the
-//   server stopped), in each browser;
+//   the first prompt on screen and the field open, cold (a fresh profile each
+//   load), beside a floor page whose HTML holds only that prompt and a field;
+//   when the page's script takes what is typed (holding it for the program),
+//   and when the program runs; and the first prompt offline (the page kept
+//   by its service worker, the server stopped), in each browser;
 //   the time of an entry (Enter until the next prompt is shown) after 0,
 //   1,000 and 10,000 earlier lines, in each browser;
 //   one record run natively and under node's WASI.
-// Medians of several runs. After `cmake --workflow --preset wasi`, the
+// Medians of several runs, with the middle half of them. After `cmake --workflow --preset wasi`, the
 // README's first command and `npm ci` in tests/web/:
 //   [LIBRO_PAGE=<the page's folder>] node bench/page.mjs [RUNS]   (default: 15)
 import { spawn, spawnSync } from 'node:child_process';
@@ -29,8 +30,13 @@ const wasm = join(root, 'build-wasi', 'libro.wasm');
 const native = join(root, 'build', 'libro');
 const runner = join(root, 'tools', 'run-under-node.mjs');
 
-const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const sorted = (values) => [...values].sort((a, b) => a - b);
+const quantile = (values, q) => sorted(values)[Math.floor((values.length - 1) * q)];
+const median = (values) => quantile(values, 0.5);
 const ms = (value) => `${value.toFixed(value < 10 ? 2 : 0)} ms`;
+// A median and the middle half of the values about it.
+const spread = (values) =>
+    `${ms(median(values))} (${quantile(values, 0.25).toFixed(0)}-${quantile(values, 0.75).toFixed(0)})`;
 
 const record = '88-04\nIl nome della rosa\nUmberto Eco\nBompiani\n12,50\n503\n';
 const earlier = [0, 1_000, 10_000];
@@ -38,28 +44,33 @@ const earlier = [0, 1_000, 10_000];
 const firstOutput = spawnSync(native, { input: '' }).stdout.toString().split('\n').slice(0, 2);
 const prompt = firstOutput[1];
 
-// Notes, from before the page's own script runs, when the first prompt is
-// on screen, and when its field takes what is typed (the floor page has
-// none): the frame after each is in the document. Text, not innerText, so
-// that watching lays nothing out.
+// Notes, from before the page's own script runs: the frame after the first
+// prompt is in the document, and after the field is open (what is seen);
+// the moment the end button opens, as the page's script takes what is
+// typed; the frame after "Start again" opens, as the program runs. The
+// floor page has the first two alone. Text, not innerText, so that
+// watching lays nothing out.
 function watch(text) {
-    window.firstPrompt = null;
-    window.ready = null;
-    const atFrame = (name) =>
-        requestAnimationFrame(() => {
-            window[name] = performance.now();
-        });
-    let shown = false;
+    const open = (id) => document.getElementById(id)?.disabled === false;
+    const marks = {
+        prompt: { holds: () => document.body?.textContent.includes(text), seen: true },
+        field: { holds: () => open('line'), seen: true },
+        keys: { holds: () => open('end'), seen: false },
+        running: { holds: () => open('again'), seen: true },
+    };
+    window.marks = {};
     const observer = new MutationObserver(() => {
-        if (!shown && document.body?.textContent.includes(text)) {
-            shown = true;
-            atFrame('firstPrompt');
+        for (const [name, { holds, seen }] of Object.entries(marks)) {
+            if (!(name in window.marks) && holds()) {
+                window.marks[name] = null;
+                const note = () => {
+                    window.marks[name] = performance.now();
+                };
+                if (seen) requestAnimationFrame(note);
+                else note();
+            }
         }
-        const field = document.getElementById('line');
-        if (shown && field !== null && !field.disabled) {
-            observer.disconnect();
-            atFrame('ready');
-        }
+        if (Object.keys(window.marks).length === Object.keys(marks).length) observer.disconnect();
     });
     observer.observe(document, {
         subtree: true,
@@ -87,20 +98,17 @@ async function server(served) {
 const launchTimed = (name) =>
     launch(name, { extraPrefsFirefox: { 'privacy.reduceTimerPrecision': false } });
 
-async function firstPrompt(browser, url) {
+// The times of a load's marks; the floor page's are its first two.
+async function load(browser, url) {
     const page = await browser.newPage();
     await page.evaluateOnNewDocument(watch, prompt);
     await page.goto(url);
-    await page.waitForFunction(
-        () =>
-            window.firstPrompt !== null &&
-            (window.ready !== null || document.getElementById('line') === null),
-    );
-    const { time, ready } = await page.evaluate(() => ({
-        time: window.firstPrompt,
-        ready: window.ready,
-    }));
-    return { page, time, ready };
+    await page.waitForFunction(() => {
+        const wanted = document.getElementById('again') === null ? 2 : 4;
+        const { marks } = window;
+        return Object.values(marks).filter((time) => time !== null).length === wanted;
+    });
+    return { page, marks: await page.evaluate(() => window.marks) };
 }
 
 // Cold: each load in a fresh browser with a fresh profile; then, in the
@@ -108,33 +116,30 @@ async function firstPrompt(browser, url) {
 // server.
 async function loads(name, floorFolder) {
     const cold = [];
-    const ready = [];
     const floor = [];
     const offline = [];
     for (let i = 0; i < runs; i += 1) {
         const floorServer = await server(floorFolder);
         let browser = await launchTimed(name);
-        floor.push((await firstPrompt(browser, floorServer.url)).time);
+        floor.push((await load(browser, floorServer.url)).marks);
         await browser.close();
         await floorServer.stop();
 
         const own = await server(folder);
         browser = await launchTimed(name);
-        const visit = await firstPrompt(browser, own.url);
-        cold.push(visit.time);
-        ready.push(visit.ready);
+        const visit = await load(browser, own.url);
+        cold.push(visit.marks);
         await visit.page.evaluate(() => navigator.serviceWorker.ready);
         await visit.page.close();
         await own.stop();
-        offline.push((await firstPrompt(browser, own.url)).time);
+        offline.push((await load(browser, own.url)).marks.prompt);
         await browser.close();
     }
-    return {
-        cold: median(cold),
-        ready: median(ready),
-        floor: median(floor),
-        offline: median(offline),
-    };
+    // Each mark's times, over the runs.
+    const times = (marks) => Object.fromEntries(
+        Object.keys(marks[0]).map((name) => [name, marks.map((mark) => mark[name])]),
+    );
+    return { cold: times(cold), floor: times(floor), offline };
 }
 
 // The time of each of `count` entries of an ISBN too long, from Enter until
@@ -194,15 +199,19 @@ const floorFolder = mkdtempSync(join(tmpdir(), 'libro-floor-'));
 writeFileSync(
     join(floorFolder, 'index.html'),
     `<!DOCTYPE html>\n<html lang="it">\n<meta charset="utf-8">\n<title>libro</title>\n` +
-        `<pre>${firstOutput.join('\n')}</pre>\n`,
+        `<pre>${firstOutput.join('\n')}</pre>\n<input id="line" type="text" autofocus>\n`,
 );
 try {
     for (const name of Object.keys(browsers)) {
-        const { cold, ready, floor, offline } = await loads(name, floorFolder);
-        const ratio = (cold / floor).toFixed(1);
+        const { cold, floor, offline } = await loads(name, floorFolder);
+        const beside = (mark) =>
+            `${spread(cold[mark])}, the floor page's ${spread(floor[mark])}, ` +
+            `${(median(cold[mark]) / median(floor[mark])).toFixed(2)}x`;
+        console.log(`${name}, cold: the first prompt ${beside('prompt')}`);
+        console.log(`${name}, cold: the field open ${beside('field')}`);
         console.log(
-            `${name}: first prompt cold ${ms(cold)}, the floor page's ${ms(floor)} (${ratio}x), ` +
-                `the field open at ${ms(ready)}; offline ${ms(offline)}`,
+            `${name}, cold: keys taken at ${spread(cold.keys)}, the program running at ` +
+                `${spread(cold.running)}; offline, the first prompt ${spread(offline)}`,
         );
         const after = (await entryTimes(name)).map((time, i) => `${earlier[i]}: ${ms(time)}`);
         console.log(`${name}: an entry after lines ${after.join(', ')}`);

@@ -154,10 +154,12 @@ const reports = {
 // Says how much is held for the program while it loads.
 function showHeld() {
     const count = held.length;
-    const lines = count === 1 ? ['riga', 'line'] : ['righe', 'lines'];
-    let words = `Caricamento… ${count} ${lines[0]} in attesa / Loading… ${count} ${lines[1]} held`;
-    if (heldEnd) words += ", poi la fine dell'input / then the end of input";
-    status.textContent = words;
+    const one = count === 1;
+    const italian = `Caricamento… ${count} ${one ? 'riga' : 'righe'} in attesa`;
+    const english = `Loading… ${count} ${one ? 'line' : 'lines'} held`;
+    status.textContent = heldEnd
+        ? `${italian}, poi la fine dell'input / ${english}, then the end of input`
+        : `${italian} / ${english}`;
 }
 
 // Hands lines over to the program, or holds them until it runs (a paste may

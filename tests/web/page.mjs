@@ -220,14 +220,26 @@ const cases = [
 ];
 
 // Typed ahead, while the module is still on its way: held, and given to the
-// program in order once it runs.
+// program in order once it runs. `held` is what the page says it holds: the
+// entries, and whether the end of the input follows them.
 const slowModule = { 'libro.wasm': 1500 };
 const typedAhead = [
-    { name: 'a whole record typed at once', steps: record, screen: recordScreen },
-    { name: 'a whole record, then the end of input', steps: [...record, CTRL_D], screen: recordScreen },
+    {
+        name: 'a whole record typed at once',
+        steps: record,
+        held: '6 lines held',
+        screen: recordScreen,
+    },
+    {
+        name: 'a whole record, then the end of input',
+        steps: [...record, CTRL_D],
+        held: '6 lines held, then the end of input',
+        screen: recordScreen,
+    },
     {
         name: 'a record with a rejected entry',
         steps: ['12345678901\n', ...record],
+        held: '7 lines held',
         screen:
             `${reading}Inserisci Isbn: 12345678901\nInserisci Isbn: 88-04\n` +
             'Inserisci Titolo: Il nome della rosa\nInserisci Autore: Umberto Eco\n' +
@@ -238,12 +250,18 @@ const typedAhead = [
     {
         name: 'end of input after lines and part of a line',
         steps: ['88-04\n', 'Titolo', CTRL_D, CTRL_D],
+        held: '2 lines held, then the end of input',
         screen: endAfterPartScreen,
     },
-    { name: 'end of input by the button after part of a line', steps: ['Umberto', END_BUTTON] },
+    {
+        name: 'end of input by the button after part of a line',
+        steps: ['Umberto', END_BUTTON],
+        held: '1 line held, then the end of input',
+    },
     {
         name: 'a paste of lines and a part, finished by typing',
         steps: [paste('88-04\nTitolo\nAu'), 'tore\n', ...record.slice(3)],
+        held: '6 lines held',
     },
 ];
 
@@ -324,7 +342,7 @@ export function testPage(name) {
 
             // Each in a context of its own: a worker that kept the module
             // would serve it at once.
-            for (const { name: title, steps, screen } of typedAhead) {
+            for (const { name: title, steps, held, screen } of typedAhead) {
                 test(title, { timeout }, async (t) => {
                     const context = await browser.createBrowserContext();
                     t.after(() => context.close());
@@ -339,6 +357,7 @@ export function testPage(name) {
                         running: !document.getElementById('again').disabled,
                         typed: document.querySelectorAll('#transcript .typed').length,
                         fieldOpen: !document.getElementById('line').disabled,
+                        status: document.getElementById('status').textContent,
                     }));
                     assert.deepEqual(
                         { running: early.running, typed: early.typed },
@@ -347,6 +366,7 @@ export function testPage(name) {
                     );
                     const ended = steps.at(-1) === CTRL_D || steps.at(-1) === END_BUTTON;
                     assert.equal(early.fieldOpen, !ended, 'the field is open past the end of input');
+                    assert.ok(early.status.endsWith(` / Loading… ${held}`), early.status);
                     await page.waitForSelector('#transcript .note');
                     await check(page, steps, screen);
                 });
