@@ -109,6 +109,12 @@ function workerReady(page, cache) {
     }, {}, cache);
 }
 
+// Waits until the page's worker is active: a page that registers none fails
+// at the page's own timeout, where navigator.serviceWorker.ready would never
+// resolve.
+export const workerActive = (page) =>
+    page.waitForFunction(async () => Boolean((await navigator.serviceWorker.getRegistration())?.active));
+
 const sortedCaches = (page) => page.evaluate(async () => (await caches.keys()).sort());
 
 // A certificate for the loopback address, made on the spot, for a day.
@@ -167,7 +173,7 @@ function testDeliveryOver(name, scheme) {
         test('offline after one visit, at its folder and as index.html?from=home', { timeout }, async (t) => {
             const server = await served(t, folder);
             const page = await visit(t, server.url);
-            await page.evaluate(() => navigator.serviceWorker.ready);
+            await workerActive(page);
             assert.deepEqual(await page.evaluate(() => caches.keys()), [cacheIn(folder)]);
             await server.close();
             await page.reload();
@@ -197,7 +203,7 @@ function testDeliveryOver(name, scheme) {
                 publish(site, undefined);
                 const server = await served(t, site, { headers: hostCaching });
                 const first = await visit(t, server.url);
-                await first.evaluate(() => navigator.serviceWorker.ready);
+                await workerActive(first);
                 await first.evaluate(async (older) => {
                     await caches.open(older);
                     await caches.open('another-app');
@@ -223,7 +229,7 @@ function testDeliveryOver(name, scheme) {
                 publish(site, undefined);
                 const server = await served(t, site, { headers: hostCaching });
                 const open = await visit(t, server.url);
-                await open.evaluate(() => navigator.serviceWorker.ready);
+                await workerActive(open);
                 await open.focus('#line');
                 await perform(open, '88-04\n');
 
@@ -255,7 +261,7 @@ function testDeliveryOver(name, scheme) {
             publish(site, undefined);
             const server = await served(t, site, { delay: { 'libro.wasm': 3000 } });
             const first = await visit(t, server.url);
-            await first.evaluate(() => navigator.serviceWorker.ready);
+            await workerActive(first);
             await first.close();
 
             publish(site, nextRelease);

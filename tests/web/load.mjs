@@ -14,6 +14,7 @@ import { after, before, describe, test } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { launch, timeout } from './browsers.mjs';
+import { workerActive } from './delivery.mjs';
 import { perform, record, running, transcriptOf } from './page.mjs';
 import { serve } from './serve.mjs';
 
@@ -98,7 +99,7 @@ export function testLoad(name) {
                 const page = await open(t, server.url);
                 await running(page);
                 await typeRecord(page);
-                await page.evaluate(() => navigator.serviceWorker.ready);
+                await workerActive(page);
                 assert.deepEqual(await page.evaluate(() => window.compiledBy), [compiledBy]);
                 assert.deepEqual(await violations(page), []);
             });
