@@ -43,7 +43,9 @@ function scratch(t) {
 // The name of the cache that the worker a site serves fills, and the files
 // it keeps, as the build wrote them.
 const workerOf = (site) => readFileSync(join(site, 'service-worker.js'), 'utf8');
-const cacheIn = (site) => workerOf(site).match(/^const cacheName = '(.+)';$/m)[1];
+const cachePrefix = workerOf(folder).match(/^const cachePrefix = '(.+)';$/m)[1];
+const cacheIn = (site) =>
+    cachePrefix + workerOf(site).match(/^const cacheName = `\$\{cachePrefix\}(.+)`;$/m)[1];
 const keptIn = (site) =>
     [...workerOf(site).match(/^const files = \[(.*)\];$/m)[1].matchAll(/'([^']+)'/g)]
         .map(([, file]) => file)
@@ -207,7 +209,7 @@ function testDeliveryOver(name, scheme) {
                 await first.evaluate(async (older) => {
                     await caches.open(older);
                     await caches.open('another-app');
-                }, `libro-${version}`);
+                }, `${cachePrefix}${version}`);
                 await first.close();
 
                 const cache = publish(site, later);
