@@ -14,6 +14,7 @@ import { setTimeout as delay } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
 
 import { darkScheme, launch, timeout } from './browsers.mjs';
+import { workerActive } from './delivery.mjs';
 import { paste, perform, record, running, transcriptOf, writing } from './page.mjs';
 import { serve } from './serve.mjs';
 
@@ -342,7 +343,7 @@ export function testApp(name) {
         if (name === 'chromium') {
             test('installable: no installability error', { timeout }, async () => {
                 const page = await open();
-                await page.evaluate(() => navigator.serviceWorker.ready);
+                await workerActive(page);
                 const session = await page.createCDPSession();
                 const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
                 assert.deepEqual(installabilityErrors, []);

@@ -43,7 +43,9 @@ function scratch(t) {
 // The name of the cache that the worker a site serves fills, and the files
 // it keeps, as the build wrote them.
 const workerOf = (site) => readFileSync(join(site, 'service-worker.js'), 'utf8');
-const cacheIn = (site) => workerOf(site).match(/^const cacheName = '(.+)';$/m)[1];
+const cachePrefix = workerOf(folder).match(/^const cachePrefix = '(.+)';$/m)[1];
+const cacheIn = (site) =>
+    cachePrefix + workerOf(site).match(/^const cacheName = `\$\{cachePrefix\}(.+)`;$/m)[1];
 const keptIn = (site) =>
     [...workerOf(site).match(/^const files = \[(.*)\];$/m)[1].matchAll(/'([^']+)'/g)]
         .map(([, file]) => file)
@@ -109,6 +111,12 @@ function workerReady(page, cache) {
     }, {}, cache);
 }
 
+// Waits until the page's worker is active: a page that registers none fails
+// at the page's own timeout, where navigator.serviceWorker.ready would never
+// resolve.
+export const workerActive = (page) =>
+    page.waitForFunction(async () => Boolean((await navigator.serviceWorker.getRegistration())?.active));
+
 const sortedCaches = (page) => page.evaluate(async () => (await caches.keys()).sort());
 
 // A certificate for the loopback address, made on the spot, for a day.
@@ -167,7 +175,7 @@ function testDeliveryOver(name, scheme) {
         test('offline after one visit, at its folder and as index.html?from=home', { timeout }, async (t) => {
             const server = await served(t, folder);
             const page = await visit(t, server.url);
-            await page.evaluate(() => navigator.serviceWorker.ready);
+            await workerActive(page);
             assert.deepEqual(await page.evaluate(() => caches.keys()), [cacheIn(folder)]);
             await server.close();
             await page.reload();
@@ -197,11 +205,11 @@ function testDeliveryOver(name, scheme) {
                 publish(site, undefined);
                 const server = await served(t, site, { headers: hostCaching });
                 const first = await visit(t, server.url);
-                await first.evaluate(() => navigator.serviceWorker.ready);
+                await workerActive(first);
                 await first.evaluate(async (older) => {
                     await caches.open(older);
                     await caches.open('another-app');
-                }, `libro-${version}`);
+                }, `${cachePrefix}${version}`);
                 await first.close();
 
                 const cache = publish(site, later);
@@ -223,7 +231,7 @@ function testDeliveryOver(name, scheme) {
                 publish(site, undefined);
                 const server = await served(t, site, { headers: hostCaching });
                 const open = await visit(t, server.url);
-                await open.evaluate(() => navigator.serviceWorker.ready);
+                await workerActive(open);
                 await open.focus('#line');
                 await perform(open, '88-04\n');
 
@@ -255,7 +263,7 @@ function testDeliveryOver(name, scheme) {
             publish(site, undefined);
             const server = await served(t, site, { delay: { 'libro.wasm': 3000 } });
             const first = await visit(t, server.url);
-            await first.evaluate(() => navigator.serviceWorker.ready);
+            await workerActive(first);
             await first.close();
 
             publish(site, nextRelease);

@@ -14,6 +14,7 @@ import { after, before, describe, test } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { launch, timeout } from './browsers.mjs';
+import { workerActive } from './delivery.mjs';
 import { perform, record, running, transcriptOf } from './page.mjs';
 import { serve } from './serve.mjs';
 
@@ -56,10 +57,15 @@ async function typeRecord(page) {
 const statusOf = (page) => page.$eval('#status', (status) => status.textContent);
 const transcriptText = (page) => page.$eval('#transcript', (transcript) => transcript.textContent);
 
+// As servers serve it, which the other page tests see too, and as a server
+// that knows no .wasm does.
 const compilePaths = [
-    { type: 'application/wasm', compiledBy: 'compileStreaming' },
-    // As a server that knows no .wasm sends it.
-    { type: 'application/octet-stream', compiledBy: 'compile' },
+    { served: 'as servers serve it', types: {}, compiledBy: 'compileStreaming' },
+    {
+        served: 'as application/octet-stream',
+        types: { '.wasm': 'application/octet-stream' },
+        compiledBy: 'compile',
+    },
 ];
 
 export function testLoad(name) {
@@ -87,13 +93,13 @@ export function testLoad(name) {
             return server;
         }
 
-        for (const { type, compiledBy } of compilePaths) {
-            test(`libro.wasm as ${type}: ${compiledBy}, a record, its worker`, { timeout }, async (t) => {
-                const server = await served(t, folder, { types: { '.wasm': type } });
+        for (const { served: how, types, compiledBy } of compilePaths) {
+            test(`libro.wasm ${how}: ${compiledBy}, a record, its worker`, { timeout }, async (t) => {
+                const server = await served(t, folder, { types });
                 const page = await open(t, server.url);
                 await running(page);
                 await typeRecord(page);
-                await page.evaluate(() => navigator.serviceWorker.ready);
+                await workerActive(page);
                 assert.deepEqual(await page.evaluate(() => window.compiledBy), [compiledBy]);
                 assert.deepEqual(await violations(page), []);
             });

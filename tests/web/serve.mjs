@@ -7,6 +7,7 @@ import { createServer as createHttpsServer } from 'node:https';
 import { extname, join, normalize } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
+import { parseArgs } from 'node:util';
 
 // As servers send them; `libro.wasm` as `application/wasm`, which the page
 // needs to compile the module while it downloads.
@@ -59,8 +60,20 @@ export async function serve(folder, { headers = {}, types: ownTypes = {}, delay 
 }
 
 // Run as a program, it serves the folder given over HTTP until stopped, and
-// prints its address: node tests/web/serve.mjs build-wasi/web/libro-<version>-web
+// prints its address; each --delay PATH=MS answers PATH that much later:
+//   node tests/web/serve.mjs [--delay libro.wasm=1500] build-wasi/web/libro-<version>-web
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
-    const { url } = await serve(process.argv[2] ?? '.');
+    const { values, positionals } = parseArgs({
+        options: { delay: { type: 'string', multiple: true, default: [] } },
+        allowPositionals: true,
+    });
+    const delay = Object.fromEntries(
+        values.delay.map((late) => {
+            const [, path, ms] = late.match(/^(.+)=(\d+)$/) ?? [];
+            if (path === undefined) throw new Error(`--delay ${late}: not PATH=MS`);
+            return [path, Number(ms)];
+        }),
+    );
+    const { url } = await serve(positionals[0] ?? '.', { delay });
     console.log(url);
 }
