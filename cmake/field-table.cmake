@@ -1,10 +1,12 @@
 # The field table of src/book.h as CMake variables, for the manual pages the
-# build writes from it: for each field (ISBN, TITLE, AUTHOR, PUBLISHER, PRICE,
-# PAGES) LIBRO_<FIELD>_PROMPT and LIBRO_<FIELD>_LABEL (its name as the record
-# prints it), for each text field LIBRO_<FIELD>_LIMIT, and LIBRO_PRICE_ABOVE,
-# LIBRO_PRICE_MOST, LIBRO_PAGES_LEAST and LIBRO_PAGES_MOST. Each line must be
-# found, or configure stops naming it: a table rewritten in another form is
-# read anew here, never taken for what it was. unit_tests holds the pages
+# build writes from it and the console tests of tests/console_windows.sh:
+# for each field (ISBN, TITLE, AUTHOR, PUBLISHER, PRICE, PAGES)
+# LIBRO_<FIELD>_PROMPT and LIBRO_<FIELD>_LABEL (its name as the record prints
+# it), for each text field LIBRO_<FIELD>_LIMIT, LIBRO_PRICE_ABOVE,
+# LIBRO_PRICE_MOST, LIBRO_PAGES_LEAST and LIBRO_PAGES_MOST, and the manual
+# pages' example of a price made from the two prices (below). Each line must
+# be found, or configure stops naming it: a table rewritten in another form
+# is read anew here, never taken for what it was. unit_tests holds the pages
 # made from these to the table the program is compiled with.
 file(READ ${PROJECT_SOURCE_DIR}/src/book.h field_table)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/book.h)
@@ -46,3 +48,22 @@ foreach(number price_above price_most pages_least pages_most)
   field_table_line("[ \t\r\n]${number}${space}=${space}([0-9.]+)F?${space};" "${number}")
   string(REGEX REPLACE "\\.0*$" "" LIBRO_${name} "${CMAKE_MATCH_1}")
 endforeach()
+
+# The manual pages' example of a price judged as typed, not as printed, at
+# the two ends of the range: LIBRO_PRICE_JUST_ABOVE, a digit past the cents
+# of the least, is kept though it prints as LIBRO_PRICE_ABOVE_PRINTED;
+# LIBRO_PRICE_JUST_PAST, 4 past the cents of the most, is refused though it
+# prints as LIBRO_PRICE_MOST_PRINTED.
+foreach(end ABOVE MOST)
+  set(price_end "${LIBRO_PRICE_${end}}")
+  if(NOT price_end MATCHES "^[0-9]+(\\.[0-9]?[0-9]?)?$")
+    message(FATAL_ERROR "src/book.h: the price's ${price_end} has more than two decimals, "
+                        "which man/*.1.in's example of a price printed with two takes it to have")
+  endif()
+  string(REGEX MATCH "^[0-9]+" euros "${price_end}")
+  string(REGEX MATCH "[.][0-9]*" cents "${price_end}")
+  string(SUBSTRING "${cents}000" 1 2 cents)
+  set(LIBRO_PRICE_${end}_PRINTED "${euros}.${cents}")
+endforeach()
+set(LIBRO_PRICE_JUST_ABOVE "${LIBRO_PRICE_ABOVE_PRINTED}1")
+set(LIBRO_PRICE_JUST_PAST "${LIBRO_PRICE_MOST_PRINTED}4")

@@ -47,8 +47,10 @@ roff_literal("${LIBRO_RECORD_TRANSCRIPT}" LIBRO_RECORD_TRANSCRIPT)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS tests/record/input
                                                                tests/record/transcript)
 
-# The price's limit as Italian writes it, with a decimal comma.
-string(REPLACE "." "," LIBRO_PRICE_MOST_IT "${LIBRO_PRICE_MOST}")
+# The prices as Italian writes them, with a decimal comma.
+foreach(price MOST JUST_ABOVE JUST_PAST)
+  string(REPLACE "." "," LIBRO_PRICE_${price}_IT "${LIBRO_PRICE_${price}}")
+endforeach()
 
 configure_file(man/libro.1.in man/libro.1 @ONLY)
 configure_file(man/it/libro.1.in man/it/libro.1 @ONLY)

@@ -2,6 +2,9 @@
 # libro.exe at a console: wine's, in a tmux pane, which gives it one. Keys are
 # typed once the prompt is on screen, and the screen is compared at the end.
 #   console_windows.sh EMULATOR LIBRO_EXE CONSOLE_TESTS_EXE CASE
+# The prompts, the names the record gives the fields and the author's limit
+# are src/book.h's field table's, as the build read it, in the environment:
+# LIBRO_<FIELD>_PROMPT, LIBRO_<FIELD>_LABEL, LIBRO_AUTHOR_LIMIT.
 # Each CASE is one behaviour: what is typed (or given as a file) and the
 # lines the screen must then show; in_process runs the console's unit tests
 # there instead. Started alone, the program has the console to itself, as
@@ -13,6 +16,11 @@ scratch=$(mktemp -d)
 socket=$scratch/tmux
 trap 'tmux -S "$socket" kill-server 2> /dev/null || true; rm -rf "$scratch"' EXIT
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
+from_table="the build passes it from src/book.h's field table"
+for fact in ISBN_PROMPT TITLE_PROMPT AUTHOR_PROMPT PUBLISHER_PROMPT PRICE_PROMPT PAGES_PROMPT \
+    TITLE_LABEL AUTHOR_LABEL PRICE_LABEL PAGES_LABEL AUTHOR_LIMIT; do
+    eval "[ -n \"\${LIBRO_$fact-}\" ]" || { echo "no LIBRO_$fact: $from_table" >&2; exit 1; }
+done
 
 # Starts the program in a new pane, its input from the console, or from the
 # file given; the shell then shows its exit status. The console is the
@@ -42,11 +50,14 @@ wait_until() {
     done
 }
 shows() { screen | grep -qF -- "$1"; }
-# True once the screen shows the field's prompt at least that many times.
-asked_times() { [ "$(screen | grep -cF -- "Inserisci $1:")" -ge "$2" ]; }
-# Types an entry once its prompt is on screen: the prompt of the n-th
-# entry typed for a field is the n-th on screen, as a rejected entry brings
-# the prompt again.
+# True once the screen shows the prompt at least that many times (its
+# trailing space is not captured).
+asked_times() {
+    [ "$(screen | grep -cF -- "$(printf '%s' "$1" | sed 's/[[:space:]]*$//')")" -ge "$2" ]
+}
+# Types an entry once its prompt is on screen: the n-th entry typed at a
+# prompt waits for the n-th on screen, as a rejected entry brings the prompt
+# again.
 answer() {
     echo "$1" >> "$scratch/answered"
     wait_until "never asked: $1" asked_times "$1" "$(grep -cxF -- "$1" "$scratch/answered")"
@@ -54,12 +65,12 @@ answer() {
     tmux -S "$socket" send-keys Enter
 }
 answer_record() {
-    answer Isbn "$1"
-    answer Titolo "$2"
-    answer Autore "$3"
-    answer 'Casa Editrice' "$4"
-    answer Prezzo "$5"
-    answer pagine "$6"
+    answer "$LIBRO_ISBN_PROMPT" "$1"
+    answer "$LIBRO_TITLE_PROMPT" "$2"
+    answer "$LIBRO_AUTHOR_PROMPT" "$3"
+    answer "$LIBRO_PUBLISHER_PROMPT" "$4"
+    answer "$LIBRO_PRICE_PROMPT" "$5"
+    answer "$LIBRO_PAGES_PROMPT" "$6"
 }
 # The screen must show every line given, each whole.
 expect_lines() {
@@ -95,28 +106,31 @@ unicode_typed)
     start
     answer_record 88-04 "$title" Autore Casa 12,50 300
     close_when_asked
-    expect_lines "Titolo: $title" 'Prezzo: 12.50' 'Pagine: 300' 'status=0'
+    expect_lines "$LIBRO_TITLE_LABEL: $title" "$LIBRO_PRICE_LABEL: 12.50" "$LIBRO_PAGES_LABEL: 300" \
+        'status=0'
     ;;
 lengths_in_utf8)
-    # Lengths count UTF-8 bytes, as at a Linux terminal: 25 times e grave
-    # (50 bytes) fit an author, 26 do not.
+    # Lengths count UTF-8 bytes, as at a Linux terminal: e grave (two bytes)
+    # as many times as fit the author's limit, an ASCII letter filling an
+    # odd one, fit an author, and once more do not.
+    fits=$(repeat "$e_grave" $((LIBRO_AUTHOR_LIMIT / 2)))$(repeat a $((LIBRO_AUTHOR_LIMIT % 2)))
     start
-    answer Isbn 88-04
-    answer Titolo Titolo
-    answer Autore "$(repeat "$e_grave" 26)"
-    answer Autore "$(repeat "$e_grave" 25)"
-    answer 'Casa Editrice' Casa
-    answer Prezzo 12
-    answer pagine 300
+    answer "$LIBRO_ISBN_PROMPT" 88-04
+    answer "$LIBRO_TITLE_PROMPT" Titolo
+    answer "$LIBRO_AUTHOR_PROMPT" "$(repeat "$e_grave" $((LIBRO_AUTHOR_LIMIT / 2 + 1)))"
+    answer "$LIBRO_AUTHOR_PROMPT" "$fits"
+    answer "$LIBRO_PUBLISHER_PROMPT" Casa
+    answer "$LIBRO_PRICE_PROMPT" 12
+    answer "$LIBRO_PAGES_PROMPT" 300
     close_when_asked
-    expect_lines "Autore: $(repeat "$e_grave" 25)" 'Pagine: 300' 'status=0'
+    expect_lines "$LIBRO_AUTHOR_LABEL: $fits" "$LIBRO_PAGES_LABEL: 300" 'status=0'
     ;;
 utf8_file_shown)
     # A UTF-8 file read as bytes, its text shown as it is.
     title=$(printf 'Perch\303\251 cos\303\254')
     printf '88-04\r\n%s\r\nAutore\r\nCasa\r\n12,50\r\n300\r\n' "$title" > "$scratch/book.txt"
     start "$scratch/book.txt"
-    expect_lines "Titolo: $title" 'status=0'
+    expect_lines "$LIBRO_TITLE_LABEL: $title" 'status=0'
     expect_no_close_line
     ;;
 not_utf8_shown_as_replacement)
@@ -125,14 +139,14 @@ not_utf8_shown_as_replacement)
     printf '88-04\na\377b\342\202c\355\240\200\nAutore\nCasa\n1\n1\n' > "$scratch/book.txt"
     start "$scratch/book.txt"
     r=$(printf '\357\277\275')
-    expect_lines "Titolo: a${r}b${r}c${r}${r}${r}" 'status=0'
+    expect_lines "$LIBRO_TITLE_LABEL: a${r}b${r}c${r}${r}${r}" 'status=0'
     expect_no_close_line
     ;;
 shared_console_not_held)
     # cmd shares the console and keeps it open: the program ends at once.
     start_in_cmd
     answer_record 88-04 Titolo Autore Casa 12,50 300
-    expect_lines 'Pagine: 300' 'status=0'
+    expect_lines "$LIBRO_PAGES_LABEL: 300" 'status=0'
     expect_no_close_line
     ;;
 in_process)

@@ -9,10 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -26,6 +30,61 @@ const long long pages_least = 1;
 const long long pages_most = 9999;
 const char *const spaces = " \t\n\v\f\r";
 const char *const digits = "0123456789";
+
+// A number as it is written shortest, reading back as the same double.
+std::string shortest(double value)
+{
+    char text[64];
+    return {text, std::to_chars(std::begin(text), std::end(text), value).ptr};
+}
+
+// A double's exact decimal value, every digit written out.
+std::string exact(double value)
+{
+    char text[1500];
+    std::string out(
+        text,
+        std::to_chars(std::begin(text), std::end(text), value, std::chars_format::fixed, 1074).ptr);
+    out.erase(out.find_last_not_of('0') + 1);
+    if (out.back() == '.')
+        out.pop_back();
+    return out;
+}
+
+// A digit past the cents of the most price: refused, though it prints as
+// the most.
+std::string just_past(double most)
+{
+    std::string numeral = shortest(most);
+    if (numeral.find('.') == std::string::npos)
+        numeral += '.';
+    while (numeral.size() - numeral.find('.') < 3)
+        numeral += '0';
+    return numeral + "1";
+}
+
+// Halfway between the largest float that the most price keeps and the next
+// float up.
+std::string halfway_past(double most)
+{
+    const float infinity = std::numeric_limits<float>::infinity();
+    float kept = static_cast<float>(most);
+    if (static_cast<double>(kept) > most)
+        kept = std::nextafter(kept, -infinity);
+    const float refused = std::nextafter(kept, infinity);
+    return exact((static_cast<double>(kept) + static_cast<double>(refused)) / 2);
+}
+
+// Entries that break programs like this one; and those at and past the
+// model's most price and most pages.
+const char *const oddities[]
+    = {"inf",         "nan",        "abc",      "-",     "+",     ".",
+       ",",           "e5",         "0x1p3",    "1e+x",  "12,50", "4294967297",
+       "-2147483648", "2147483648", "1.234,56", "12,5.", "+0,.0"};
+const std::string oddities_at_limits[]
+    = {shortest(price_most), just_past(price_most), std::to_string(pages_most),
+       std::to_string(pages_most + 1)};
+const std::string halfway_past_most = halfway_past(price_most);
 
 struct Expected {
     std::string out;
@@ -167,6 +226,10 @@ class Hostile {
     {
         return options[pick(0, N - 1)];
     }
+    template <std::size_t N> const std::string &one_of(const std::string (&options)[N])
+    {
+        return options[pick(0, N - 1)];
+    }
 
     std::string line_end() { return one_of({"\n", "\n", "\n", "\r\n"}); }
 
@@ -212,18 +275,14 @@ class Hostile {
 
     std::string number_token()
     {
-        static const char *const oddities[]
-            = {"inf",   "nan",        "abc",         "-",          "+",        ".",       ",",
-               "e5",    "0x1p3",      "1e+x",        "12,50",      "999.99",   "999.991", "9999",
-               "10000", "4294967297", "-2147483648", "2147483648", "1.234,56", "12,5.",   "+0,.0"};
         if (chance(1, 4))
-            return one_of(oddities);
+            return chance(1, 5) ? one_of(oddities_at_limits) : one_of(oddities);
         if (chance(1, 40))
             return std::string(1, '\0');
         if (chance(1, 10)) {
-            // Halfway between the two floats around 999.99: only its digits
-            // far down decide whether the price is kept.
-            return std::string(static_cast<std::size_t>(pick(0, 200)), '0') + "999.990020751953125"
+            // Halfway between the two floats around the most price: only its
+            // digits far down decide whether the price is kept.
+            return std::string(static_cast<std::size_t>(pick(0, 200)), '0') + halfway_past_most
                    + std::string(static_cast<std::size_t>(pick(0, 300)), '0')
                    + one_of({"", "1", "0"});
         }

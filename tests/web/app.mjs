@@ -15,7 +15,7 @@ import { fileURLToPath } from 'node:url';
 
 import { darkScheme, launch, timeout } from './browsers.mjs';
 import { workerActive } from './delivery.mjs';
-import { paste, perform, record, running, transcriptOf, writing } from './page.mjs';
+import { paste, perform, promptOf, record, running, tooLongIsbn, transcriptOf, writing } from './page.mjs';
 import { serve } from './serve.mjs';
 
 const root = fileURLToPath(new URL('../..', import.meta.url));
@@ -197,13 +197,13 @@ export function testApp(name) {
                 await note();
             }
             assert.deepEqual(seen, [
-                ['Inserisci Isbn: ', 'text'],
-                ['Inserisci Titolo: ', 'text'],
-                ['Inserisci Autore: ', 'text'],
-                ['Inserisci Casa Editrice: ', 'text'],
-                ['Inserisci Prezzo: ', 'decimal'],
-                ['Inserisci Prezzo: ', 'decimal'],
-                ['Inserisci pagine: ', 'numeric'],
+                [promptOf('isbn'), 'text'],
+                [promptOf('title'), 'text'],
+                [promptOf('author'), 'text'],
+                [promptOf('publisher'), 'text'],
+                [promptOf('price'), 'decimal'],
+                [promptOf('price'), 'decimal'],
+                [promptOf('pages'), 'numeric'],
             ]);
             await page.close();
         });
@@ -268,7 +268,7 @@ export function testApp(name) {
                     }).observe({ type: 'longtask' });
                 }
             });
-            const wrong = '12345678901\n'.repeat(Math.ceil(2 ** 20 / 12));
+            const wrong = `${tooLongIsbn}\n`.repeat(Math.ceil(2 ** 20 / (tooLongIsbn.length + 1)));
             const input = `${wrong}${'x'.repeat(70_000)}\n${record.join('')}`;
             await pasteText(page, input);
             // The paste is entered over several turns of the browser.
@@ -293,21 +293,21 @@ export function testApp(name) {
 
         test('what an entry costs after 10,000 lines (printed, not judged)', { timeout }, async (t) => {
             const page = await open();
-            await pasteText(page, '12345678901\n'.repeat(10_000));
+            await pasteText(page, `${tooLongIsbn}\n`.repeat(10_000));
             await page.waitForFunction(
                 () => document.querySelectorAll('#transcript .typed').length === 10_000,
                 { timeout: 120_000 },
             );
-            const times = await page.evaluate(() => {
+            const times = await page.evaluate((entry) => {
                 const field = document.getElementById('line');
                 const form = document.getElementById('entry');
                 return Array.from({ length: 5 }, () => {
-                    field.value = '12345678901';
+                    field.value = entry;
                     const start = performance.now();
                     form.requestSubmit();
                     return performance.now() - start;
                 });
-            });
+            }, tooLongIsbn);
             const median = times.sort((a, b) => a - b)[2];
             t.diagnostic(`${name}: an entry after 10,000 lines took ${median.toFixed(2)} ms`);
             await page.close();

@@ -19,14 +19,27 @@ const pages = join(root, 'build-wasi', 'web');
 const folder = process.env.LIBRO_PAGE ?? join(pages, readdirSync(pages)[0]);
 const native = process.env.LIBRO_NATIVE ?? join(root, 'build-wasi', 'host', 'libro');
 
-// A text field's limit in bytes, from the program's field table, so that the
-// cases at and past it stay there.
+// The program's field table, read from src/book.h so that the cases follow
+// it: a field's prompt, the name its record line gives it and, for a text
+// field, its limit in bytes; and the numbers kept.
 const table = readFileSync(join(root, 'src', 'book.h'), 'utf8');
-const limitOf = (field) => {
-    const line = table.match(new RegExp(`TextField ${field}\\{"[^"]*", (\\d+),`));
-    if (!line) throw new Error(`src/book.h: no line of the field table gives the ${field} field`);
-    return Number(line[1]);
+const tableLine = (pattern, what) => {
+    const line = table.match(pattern);
+    if (!line) throw new Error(`src/book.h: no line of the field table gives ${what}`);
+    return line;
 };
+const fieldOf = (field) => {
+    const [, prompt, limit, label] = tableLine(
+        new RegExp(`Field\\s+${field}\\s*\\{\\s*"([^"]*)",\\s*(?:(\\d+),\\s*)?"([^":]*):`),
+        `the ${field} field`,
+    );
+    return { prompt, limit: Number(limit), label };
+};
+export const promptOf = (field) => fieldOf(field).prompt;
+const limitOf = (field) => fieldOf(field).limit;
+const numberOf = (name) => Number(tableLine(new RegExp(`\\s${name}\\s*=\\s*([0-9.]+)F?\\s*;`), name)[1]);
+// An ISBN of digits one byte too long for its field, which asks for it again.
+export const tooLongIsbn = Array.from({ length: limitOf('isbn') + 1 }, (_, i) => (i + 1) % 10).join('');
 // The letter as many times as fit the field (ASCII bytes filling the rest),
 // and once more, which does not fit.
 const atLimit = (letter, field) => {
@@ -148,13 +161,19 @@ export const record = [
     '88-04\n', 'Il nome della rosa\n', 'Umberto Eco\n', 'Bompiani\n', '12.50\n', '503\n',
 ];
 
-const recordScreen =
-    `${reading}Inserisci Isbn: 88-04\nInserisci Titolo: Il nome della rosa\n` +
-    'Inserisci Autore: Umberto Eco\nInserisci Casa Editrice: Bompiani\n' +
-    `Inserisci Prezzo: 12.50\nInserisci pagine: 503\n${writing}` +
-    'Isbn: 88-04\nTitolo: Il nome della rosa\nAutore: Umberto Eco\n' +
-    'Casa Editrice: Bompiani\nPrezzo: 12.50\nPagine: 503\n\n';
-const endAfterPartScreen = `${reading}Inserisci Isbn: 88-04\nInserisci Titolo: TitoloInserisci Autore: \n`;
+// What the screen shows: the prompt of each field asked, in turn, and what
+// was typed after it; then the record printed back, when there is one.
+const fields = ['isbn', 'title', 'author', 'publisher', 'price', 'pages'];
+const asRecord = (lines) => fields.map((field, i) => [field, lines[i]]);
+const printedOf = (kept) =>
+    `${writing}${fields.map((field, i) => `${fieldOf(field).label}: ${kept[i]}\n`).join('')}\n`;
+const screenOf = (asked, kept) =>
+    reading +
+    asked.map(([field, typed]) => `${promptOf(field)}${typed}`).join('') +
+    (kept ? printedOf(kept) : '');
+const keptRecord = ['88-04', 'Il nome della rosa', 'Umberto Eco', 'Bompiani', '12.50', '503'];
+const recordScreen = screenOf(asRecord(record), keptRecord);
+const endAfterPartScreen = screenOf([['isbn', '88-04\n'], ['title', 'Titolo'], ['author', '\n']]);
 
 const cases = [
     { name: 'a whole record, each entry after its prompt', steps: record, screen: recordScreen },
@@ -165,8 +184,9 @@ const cases = [
             '\n', `${'t'.repeat(limitOf('title') + 1)}\n`, 'Titolo\n',
             '\n', 'Autore\n',
             '\n', 'Casa\n',
-            '0\n', 'abc\n', '1000\n', '\n', '1.234,56\n', '12.5\n',
-            '0\n', 'x\n', '10000\n', '300\n',
+            `${numberOf('price_above')}\n`, 'abc\n', `${(numberOf('price_most') + 0.01).toFixed(2)}\n`,
+            '\n', '1.234,56\n', '12.5\n',
+            `${numberOf('pages_least') - 1}\n`, 'x\n', `${numberOf('pages_most') + 1}\n`, '300\n',
         ],
     },
     { name: 'a decimal comma', steps: ['88-04\n', 'T\n', 'A\n', 'C\n', '12,50\n', '300\n'] },
@@ -199,12 +219,9 @@ const cases = [
     {
         name: 'part of an ISBN typed, the rest and a title pasted at the caret',
         steps: ['88', paste('-04\nTitolo\n'), ...record.slice(2)],
-        screen:
-            `${reading}Inserisci Isbn: 88-04\nInserisci Titolo: Titolo\n` +
-            'Inserisci Autore: Umberto Eco\nInserisci Casa Editrice: Bompiani\n' +
-            `Inserisci Prezzo: 12.50\nInserisci pagine: 503\n${writing}` +
-            'Isbn: 88-04\nTitolo: Titolo\nAutore: Umberto Eco\n' +
-            'Casa Editrice: Bompiani\nPrezzo: 12.50\nPagine: 503\n\n',
+        screen: screenOf(asRecord(['88-04\n', 'Titolo\n', ...record.slice(2)]), [
+            '88-04', 'Titolo', ...keptRecord.slice(2),
+        ]),
     },
     {
         name: 'titles of 70,000 bytes, one entered and one pasted, then a record',
@@ -238,14 +255,9 @@ const typedAhead = [
     },
     {
         name: 'a record with a rejected entry',
-        steps: ['12345678901\n', ...record],
+        steps: [`${tooLongIsbn}\n`, ...record],
         held: '7 lines held',
-        screen:
-            `${reading}Inserisci Isbn: 12345678901\nInserisci Isbn: 88-04\n` +
-            'Inserisci Titolo: Il nome della rosa\nInserisci Autore: Umberto Eco\n' +
-            `Inserisci Casa Editrice: Bompiani\nInserisci Prezzo: 12.50\nInserisci pagine: 503\n` +
-            `${writing}Isbn: 88-04\nTitolo: Il nome della rosa\nAutore: Umberto Eco\n` +
-            'Casa Editrice: Bompiani\nPrezzo: 12.50\nPagine: 503\n\n',
+        screen: screenOf([['isbn', `${tooLongIsbn}\n`], ...asRecord(record)], keptRecord),
     },
     {
         name: 'end of input after lines and part of a line',
