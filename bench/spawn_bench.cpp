@@ -11,7 +11,7 @@
 //
 // Without programs, the ones this build made (built_pairs.h). With
 // --faults-within-bound, no timing: fails unless each program faults no more
-// pages than its floor plus the pages of its own code.
+// pages than its floor plus the pages its code spans beyond the floor's.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -165,9 +165,14 @@ int check_faults(std::vector<Pair> &pairs, const std::string &input)
     for (const Pair &pair : pairs) {
         const long faults = percentile(pair.program.faults, 0.0);
         const long floor = percentile(pair.floor.faults, 0.0);
-        const long code = code_pages(pair.program.path);
-        const bool within = code >= 0 && faults <= floor + code;
-        std::printf("%s: %ld minor faults, its floor %ld and its code %ld pages: %s\n",
+        // The floor's faults already count its own code, the C library's
+        // start-up, which the program's holds too.
+        const long program_code = code_pages(pair.program.path);
+        const long floor_code = code_pages(pair.floor.path);
+        const long code = program_code - floor_code;
+        const bool within = program_code >= 0 && floor_code >= 0 && faults <= floor + code;
+        std::printf("%s: %ld minor faults, its floor %ld and its code beyond the floor's %ld "
+                    "pages: %s\n",
                     pair.name.c_str(), faults, floor, code, within ? "within" : "OVER THE BOUND");
         status = within ? status : 1;
     }

@@ -16,18 +16,6 @@ constexpr std::string_view reading_banner
 constexpr std::string_view writing_banner
     = "************* Scrittura dati del record ***************\n";
 
-struct BufferedStreams {
-    Output out;
-    Input in;
-};
-
-// Static, not in run_dialogue's frame: the stack clash probes would touch
-// every page of 128 KiB of buffers on each run, where a record uses a few
-// hundred bytes of them; a static buffer's pages are touched only as far as
-// they are used. Made at compile time, so that nothing clears them at
-// start-up either.
-constinit BufferedStreams standard_streams{};
-
 // Asks until a line fits the field; slot has room for the field's limit and
 // the terminator. Only an accepted line is stored.
 bool fill_text(BufferedStreams &streams, const TextField &field, char *slot)

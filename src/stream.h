@@ -82,3 +82,10 @@ inline int peek(Input &in, std::size_t ahead = 0)
 // Leaves a seekable input just past the last byte taken, for whoever reads
 // it next; what was read ahead of that goes back to the file.
 void give_back_unread(Input &in);
+
+// The dialogue's two streams, the one object of them in standard_streams.cpp.
+struct BufferedStreams {
+    Output out;
+    Input in;
+};
+extern BufferedStreams standard_streams;

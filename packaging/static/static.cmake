@@ -89,10 +89,22 @@ target_compile_options(libro-static PRIVATE ${without_cxx_runtime})
 
 if(musl_triple)
   get_target_property(core_sources libro_core SOURCES)
+  list(REMOVE_ITEM core_sources src/standard_streams.cpp)
   add_library(libro_core_musl STATIC ${core_sources})
   target_include_directories(libro_core_musl PUBLIC src)
   target_compile_options(libro_core_musl PUBLIC ${musl_compile} PRIVATE ${without_cxx_runtime})
   set_target_properties(libro_core_musl PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  # The 128 KiB of stream buffers, linked after the C library: the linker
+  # lays out .bss in the order of its input, so musl's variables come first,
+  # on the page that the program's data starts on, which every run touches,
+  # and not on a page of their own past the buffers. Data alone, so without
+  # link-time optimization, whose output goes where the first optimized
+  # object was, before the C library.
+  add_library(libro_streams_musl STATIC src/standard_streams.cpp)
+  target_include_directories(libro_streams_musl PRIVATE src)
+  target_compile_options(libro_streams_musl PRIVATE ${musl_compile})
+  set_target_properties(libro_streams_musl PROPERTIES POSITION_INDEPENDENT_CODE ON
+                                                      INTERPROCEDURAL_OPTIMIZATION OFF)
 
   # musl's start files for a static PIE (rcrt1.o relocates the program
   # itself), and its C library, in place of the compiler's defaults. GCC 12
@@ -105,14 +117,16 @@ if(musl_triple)
   endforeach()
   set(static_link_options -nostdlib -Wl,--no-dynamic-linker,-z,text ${musl_lib}/rcrt1.o
                           ${musl_lib}/crti.o ${gcc_crtbeginS.o})
-  set(static_libraries ${musl_lib}/libc.a ${gcc_libgcc.a} ${gcc_crtendS.o} ${musl_lib}/crtn.o)
-  set(static_core libro_core_musl)
+  set(static_libraries ${musl_lib}/libc.a ${gcc_libgcc.a})
+  set(static_end_files ${gcc_crtendS.o} ${musl_lib}/crtn.o)
+  set(static_core libro_core_musl AFTER_C_LIBRARY libro_streams_musl)
   set(static_link -static-pie)
 else()
   # glibc's (riscv64: Debian 12 has no musl there), from the very objects of
   # the dynamic program.
   set(static_link_options "")
   set(static_libraries "")
+  set(static_end_files "")
   set(static_core libro_core)
   set(musl_compile "")
   # A static PIE where glibc has its start file (rcrt1.o, which relocates
@@ -127,15 +141,18 @@ else()
   endif()
 endif()
 
-# link_static(<target> <library>...): links a program as the static one is,
-# with the libraries before the C library; the bench's floor, a program of
-# no code of its own, is linked by it with none (and compiled with
-# ${musl_compile}, as libro_core_musl's users are).
+# link_static(<target> <library>... [AFTER_C_LIBRARY <library>...]): links a
+# program as the static one is, with the libraries before the C library, or
+# after it; the bench's floor, a program of no code of its own, is linked by
+# it with none (and compiled with ${musl_compile}, as libro_core_musl's users
+# are).
 function(link_static target)
+  cmake_parse_arguments(PARSE_ARGV 1 link "" "" AFTER_C_LIBRARY)
   target_link_options(${target} PRIVATE ${static_link_options})
   # Last on the line: the -pie that CMake gives every position-independent
   # program would otherwise undo it.
-  target_link_libraries(${target} PRIVATE ${ARGN} ${static_libraries} ${static_link})
+  target_link_libraries(${target} PRIVATE ${link_UNPARSED_ARGUMENTS} ${static_libraries}
+                        ${link_AFTER_C_LIBRARY} ${static_end_files} ${static_link})
 endfunction()
 link_static(libro-static ${static_core})
 
