@@ -120,6 +120,19 @@ function workerReady(page, cache) {
 export const workerActive = (page) =>
     page.waitForFunction(async () => Boolean((await navigator.serviceWorker.getRegistration())?.active));
 
+// A whole record typed: the program's output, as the transcript shows it,
+// must be what the native build prints.
+export async function typeRecord(page) {
+    await page.focus('#line');
+    for (const line of record) await perform(page, line);
+    await page.waitForSelector('#transcript .note');
+    const program = (await transcriptOf(page))
+        .filter((part) => part.kind === 'out')
+        .map((part) => part.text)
+        .join('');
+    assert.equal(program, spawnSync(native, { input: record.join('') }).stdout.toString());
+}
+
 const sortedCaches = (page) => page.evaluate(async () => (await caches.keys()).sort());
 
 // A certificate for the loopback address, made on the spot, for a day.
@@ -186,14 +199,7 @@ function testDeliveryOver(name, scheme) {
             // As links and installed apps often open it.
             await page.goto(`${server.url}index.html?from=home`);
             await running(page);
-            await page.focus('#line');
-            for (const line of record) await perform(page, line);
-            await page.waitForSelector('#transcript .note');
-            const program = (await transcriptOf(page))
-                .filter((part) => part.kind === 'out')
-                .map((part) => part.text)
-                .join('');
-            assert.equal(program, spawnSync(native, { input: record.join('') }).stdout.toString());
+            await typeRecord(page);
         });
 
         // The next version, and a fix under this one: either reaches a
