@@ -113,6 +113,11 @@ export function testLoad(name) {
                     /server web/.test(document.getElementById('status').textContent),
                 );
                 assert.equal(await transcriptText(page), '');
+                // Nothing would take what the field and its buttons are given.
+                const open = await page.$$eval('#entry input, #entry button', (controls) =>
+                    controls.filter((control) => !control.disabled).map((control) => control.id),
+                );
+                assert.deepEqual(open, []);
             } else {
                 await running(page);
                 await typeRecord(page);
