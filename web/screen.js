@@ -2,8 +2,9 @@
 // the keyboard each prompt wants, and the controls (end of input, copy, save,
 // start again). It drives a run of the program through the function given
 // to it, and knows nothing of how the program is run. The field takes keys
-// from the moment this module runs, before the program does: what is typed
-// ahead is held for the program, as a terminal holds it.
+// before the program runs: what is typed ahead is held for the program, as a
+// terminal holds it; the lines entered before this module ran, the page
+// itself held (index.html), and this module takes them over.
 
 const transcript = document.getElementById('transcript');
 const form = document.getElementById('entry');
@@ -87,7 +88,7 @@ let run = null;
 let shown = null;
 // Until the program first runs, what is entered waits here, in order, and
 // whether the input was ended after it; null once the program has run.
-let held = [];
+let held = window.linesAhead.lines;
 let heldEnd = false;
 // The record of the last run that printed one, kept until asked to go.
 let record = null;
@@ -196,6 +197,9 @@ function ctrlD() {
     }
 }
 
+// From here on, Enter is this module's.
+document.removeEventListener('submit', window.linesAhead);
+if (held.length > 0) showHeld();
 form.addEventListener('submit', (event) => {
     event.preventDefault();
     const text = field.value;

@@ -31,17 +31,17 @@ add_custom_command(
 
 # Then, in its transcript, what the page's libro.wasm prints before it first
 # reads, so that the first prompt comes with the page; and in its policy, the
-# digest of its stylesheet.
+# digests of its stylesheet and of the script written in it.
 find_program(NODE node REQUIRED)
 add_custom_command(
   OUTPUT ${page}/index.html
   COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/first-output.mjs ${page}/libro.wasm
           < ${page}/rules.html > ${page}/first-output.html
-  COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/style-digest.mjs
+  COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/inline-digests.mjs
           < ${page}/first-output.html > ${page}/index.html
-  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/first-output.mjs ${CMAKE_CURRENT_LIST_DIR}/style-digest.mjs
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/first-output.mjs ${CMAKE_CURRENT_LIST_DIR}/inline-digests.mjs
           ${web}/runtime.js ${page}/rules.html ${page}/libro.wasm
-  COMMENT "Writing the program's first prompt and the stylesheet's digest into the page"
+  COMMENT "Writing the program's first prompt and the inline digests into the page"
   VERBATIM)
 
 set(shipped libro.js not-served.js runtime.js screen.js update.js manifest.webmanifest

@@ -2,9 +2,10 @@
 // HTTPS (a throwaway certificate the browser is told to accept): offline
 // once visited, opened with a query string too; a new release, and a fix
 // under the same version, that reach a returning visitor and an open page,
-// leaving only its own cache of the page's and another app's too; a page
-// opened while the new release installs offering it; installed from a
-// folder of a site, the app opening that folder's page.
+// leaving only its own cache of the page's, another app's and another
+// copy's of the page (in another folder) too; a page opened while the new
+// release installs offering it; installed from a folder of a site, the app
+// opening that folder's page.
 //   LIBRO_PAGE=<the page's folder> LIBRO_NATIVE=<build-wasi/host/libro> node --test tests/web/
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -13,6 +14,7 @@ import { tmpdir } from 'node:os';
 import { basename, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
+import { runInNewContext } from 'node:vm';
 
 import { launch, timeout } from './browsers.mjs';
 import { perform, record, running, transcriptOf } from './page.mjs';
@@ -40,16 +42,19 @@ function scratch(t) {
     return dir;
 }
 
-// The name of the cache that the worker a site serves fills, and the files
-// it keeps, as the build wrote them.
-const workerOf = (site) => readFileSync(join(site, 'service-worker.js'), 'utf8');
-const cachePrefix = workerOf(folder).match(/^const cachePrefix = '(.+)';$/m)[1];
-const cacheIn = (site) =>
-    cachePrefix + workerOf(site).match(/^const cacheName = `\$\{cachePrefix\}(.+)`;$/m)[1];
-const keptIn = (site) =>
-    [...workerOf(site).match(/^const files = \[(.*)\];$/m)[1].matchAll(/'([^']+)'/g)]
-        .map(([, file]) => file)
-        .filter((file) => file !== './');
+// The worker a site serves, run as far as its names for a scope (the
+// address of the folder it is served from): the cache it fills and the
+// files it keeps, as the build wrote them.
+function workerOf(site, scope) {
+    const text = readFileSync(join(site, 'service-worker.js'), 'utf8');
+    const self = { registration: { scope }, addEventListener() {} };
+    return runInNewContext(`${text}\n({ cachePrefix, cacheName, files })`, { self });
+}
+const cacheIn = (site, scope) => workerOf(site, scope).cacheName;
+const { cachePrefix, files } = workerOf(folder, 'http://127.0.0.1/');
+const kept = files.filter((file) => file !== './');
+// The names of the caches of the releases before the scope was in them.
+const unscopedCaches = [`${cachePrefix}${version}`, `${cachePrefix}${version}-0123456789abcdef`];
 
 // Releases after this build's, each a line naming it in the files it
 // changes, as a release changes them: the next version, the page and every
@@ -58,11 +63,10 @@ const nextRelease = { release: next, mark: `libro ${next}`, changed: ['index.htm
 const fix = { release: version, mark: `libro ${version}, fixed`, changed: ['screen.js'] };
 
 // Puts this build's files into `site`, or those of a later release, its
-// worker then written by the build's own step; returns the name of the
-// cache its worker fills.
+// worker then written by the build's own step.
 function publish(site, later) {
     cpSync(folder, site, { recursive: true });
-    if (later === undefined) return cacheIn(site);
+    if (later === undefined) return;
     for (const file of later.changed) {
         const text = readFileSync(join(folder, file), 'utf8');
         const marked =
@@ -75,12 +79,11 @@ function publish(site, later) {
         `-DTEMPLATE=${join(root, 'packaging', 'web', 'service-worker.js.in')}`,
         `-DOUTPUT=${join(site, 'service-worker.js')}`,
         `-DPROJECT_VERSION=${later.release}`,
-        `-DFILES=${keptIn(folder).map((file) => join(site, file)).join(';')}`,
+        `-DFILES=${kept.map((file) => join(site, file)).join(';')}`,
         '-P',
         join(root, 'packaging', 'web', 'service-worker.cmake'),
     ]);
     assert.equal(written.status, 0, `writing the worker: ${written.stderr}`);
-    return cacheIn(site);
 }
 
 // Whether a page shows a later release: its document where the release
@@ -116,6 +119,19 @@ function workerReady(page, cache) {
 // resolve.
 export const workerActive = (page) =>
     page.waitForFunction(async () => Boolean((await navigator.serviceWorker.getRegistration())?.active));
+
+// A whole record typed: the program's output, as the transcript shows it,
+// must be what the native build prints.
+export async function typeRecord(page) {
+    await page.focus('#line');
+    for (const line of record) await perform(page, line);
+    await page.waitForSelector('#transcript .note');
+    const program = (await transcriptOf(page))
+        .filter((part) => part.kind === 'out')
+        .map((part) => part.text)
+        .join('');
+    assert.equal(program, spawnSync(native, { input: record.join('') }).stdout.toString());
+}
 
 const sortedCaches = (page) => page.evaluate(async () => (await caches.keys()).sort());
 
@@ -176,28 +192,21 @@ function testDeliveryOver(name, scheme) {
             const server = await served(t, folder);
             const page = await visit(t, server.url);
             await workerActive(page);
-            assert.deepEqual(await page.evaluate(() => caches.keys()), [cacheIn(folder)]);
+            assert.deepEqual(await page.evaluate(() => caches.keys()), [cacheIn(folder, server.url)]);
             await server.close();
             await page.reload();
             await running(page);
             // As links and installed apps often open it.
             await page.goto(`${server.url}index.html?from=home`);
             await running(page);
-            await page.focus('#line');
-            for (const line of record) await perform(page, line);
-            await page.waitForSelector('#transcript .note');
-            const program = (await transcriptOf(page))
-                .filter((part) => part.kind === 'out')
-                .map((part) => part.text)
-                .join('');
-            assert.equal(program, spawnSync(native, { input: record.join('') }).stdout.toString());
+            await typeRecord(page);
         });
 
         // The next version, and a fix under this one: either reaches a
         // visitor who has the page already, at the visit after its worker
         // is ready. Of the caches, the page's own of the releases before
-        // go (the name of the one before included: the version alone),
-        // another app's stays.
+        // go (the names before the scope was in them included), another
+        // app's stays.
         const releases = [['a new release', nextRelease], ['a fix under the same version', fix]];
         for (const [title, later] of releases) {
             test(`${title} served, shown at the next visit, others' caches kept`, { timeout }, async (t) => {
@@ -206,14 +215,14 @@ function testDeliveryOver(name, scheme) {
                 const server = await served(t, site, { headers: hostCaching });
                 const first = await visit(t, server.url);
                 await workerActive(first);
-                await first.evaluate(async (older) => {
-                    await caches.open(older);
-                    await caches.open('another-app');
-                }, `${cachePrefix}${version}`);
+                await first.evaluate(async (names) => {
+                    for (const name of names) await caches.open(name);
+                }, [...unscopedCaches, 'another-app']);
                 await first.close();
 
-                const cache = publish(site, later);
-                assert.notEqual(cache, cacheIn(folder), 'the new files fill the same cache');
+                publish(site, later);
+                const cache = cacheIn(site, server.url);
+                assert.notEqual(cache, cacheIn(folder, server.url), 'the new files fill the same cache');
                 const second = await visit(t, server.url);
                 await workerReady(second, cache);
                 await second.close();
@@ -222,6 +231,34 @@ function testDeliveryOver(name, scheme) {
                 assert.deepEqual(await sortedCaches(third), ['another-app', cache].sort());
             });
         }
+
+        // Two copies of the page in two folders of one site, a release and
+        // a preview: each an app of its own, whose update leaves the
+        // other's cache.
+        test('two copies in two folders, one updated, the other\'s cache kept', { timeout }, async (t) => {
+            const site = scratch(t);
+            const server = await served(t, site, { headers: hostCaching });
+            const [release, preview] = ['release', 'preview'].map((name) => ({
+                files: join(site, name),
+                url: `${server.url}${name}/`,
+            }));
+            for (const copy of [release, preview]) {
+                publish(copy.files, undefined);
+                const page = await visit(t, copy.url);
+                await workerActive(page);
+                await page.close();
+            }
+
+            publish(preview.files, nextRelease);
+            const cache = cacheIn(preview.files, preview.url);
+            const finder = await visit(t, preview.url);
+            await workerReady(finder, cache);
+            await finder.close();
+            const updated = await visit(t, preview.url);
+            assert.ok(await shows(updated, nextRelease), 'the preview shows no new release');
+            const releaseCache = cacheIn(release.files, release.url);
+            assert.deepEqual(await sortedCaches(updated), [releaseCache, cache].sort());
+        });
 
         test(
             'a page open when a new release comes offers it, and reloads when asked',
@@ -237,7 +274,8 @@ function testDeliveryOver(name, scheme) {
 
                 // Another visit finds the new release, as the browser looks
                 // for one at each.
-                const cache = publish(site, nextRelease);
+                publish(site, nextRelease);
+                const cache = cacheIn(site, server.url);
                 await workerReady(await visit(t, server.url), cache);
                 // Back at the open page, as a browser lays out and takes
                 // clicks in the tab in front alone.

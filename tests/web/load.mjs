@@ -6,7 +6,6 @@
 // policy refusing what is not the page's own.
 //   LIBRO_PAGE=<the page's folder> LIBRO_NATIVE=<build-wasi/host/libro> node --test tests/web/
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -14,14 +13,13 @@ import { after, before, describe, test } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { launch, timeout } from './browsers.mjs';
-import { workerActive } from './delivery.mjs';
-import { perform, record, running, transcriptOf } from './page.mjs';
+import { typeRecord, workerActive } from './delivery.mjs';
+import { running } from './page.mjs';
 import { serve } from './serve.mjs';
 
 const root = fileURLToPath(new URL('../..', import.meta.url));
 const pages = join(root, 'build-wasi', 'web');
 const folder = process.env.LIBRO_PAGE ?? join(pages, readdirSync(pages)[0]);
-const native = process.env.LIBRO_NATIVE ?? join(root, 'build-wasi', 'host', 'libro');
 
 // In the page, from its start: each violation of its policy, and which of
 // WebAssembly's compilers it called.
@@ -40,19 +38,6 @@ function watch() {
     }
 }
 const violations = (page) => page.evaluate(() => window.violations);
-
-// A whole record typed: the program's output, as the transcript shows it,
-// must be what the native build prints.
-async function typeRecord(page) {
-    await page.focus('#line');
-    for (const line of record) await perform(page, line);
-    await page.waitForSelector('#transcript .note');
-    const program = (await transcriptOf(page))
-        .filter((part) => part.kind === 'out')
-        .map((part) => part.text)
-        .join('');
-    assert.equal(program, spawnSync(native, { input: record.join('') }).stdout.toString());
-}
 
 const statusOf = (page) => page.$eval('#status', (status) => status.textContent);
 const transcriptText = (page) => page.$eval('#transcript', (transcript) => transcript.textContent);
@@ -128,6 +113,11 @@ export function testLoad(name) {
                     /server web/.test(document.getElementById('status').textContent),
                 );
                 assert.equal(await transcriptText(page), '');
+                // Nothing would take what the field and its buttons are given.
+                const open = await page.$$eval('#entry input, #entry button', (controls) =>
+                    controls.filter((control) => !control.disabled).map((control) => control.id),
+                );
+                assert.deepEqual(open, []);
             } else {
                 await running(page);
                 await typeRecord(page);

@@ -385,9 +385,9 @@ export function testPage(name) {
             }
         });
 
-        // Before the page's script runs, the field takes text as any field
-        // does, and Enter neither loses it nor leaves the page.
-        test('typed before the page script runs, kept in the field', { timeout }, async (t) => {
+        // Before the page's script runs, a line entered is held by the page
+        // itself, and read in its place.
+        test('a line entered before the page script runs, read in its place', { timeout }, async (t) => {
             const lateScript = await serve(folder, { delay: { 'libro.js': 1500 } });
             t.after(() => lateScript.close());
             const page = await browser.newPage();
@@ -401,8 +401,6 @@ export function testPage(name) {
             await loaded;
             await running(page);
             assert.equal(page.url(), lateScript.url);
-            assert.equal(await page.$eval('#line', (field) => field.value), '88-04');
-            await page.keyboard.press('Enter');
             for (const step of record.slice(1)) await perform(page, step);
             await page.waitForSelector('#transcript .note');
             await check(page, record, recordScreen);
