@@ -9,25 +9,25 @@ processor_name(${CMAKE_SYSTEM_PROCESSOR} musl musl_triple)
 # of glibc's size, quicker to start, and always a static PIE.
 if(musl_triple)
   # Found, not assumed, so that CMake's switches (CMAKE_IGNORE_PATH) apply:
-  # in Debian's multiarch folders, or where the specs file of musl's own
-  # compiler wrapper, musl-gcc, says its headers and libraries are (Fedora
-  # and Arch keep them elsewhere). Its first -isystem is the headers' folder,
-  # its first -L the libraries'.
+  # in Debian's multiarch folders, or where musl's own compiler wrapper,
+  # musl-gcc, says its headers and libraries are, in the settings file it
+  # hands GCC (Fedora and Arch keep them elsewhere). That file's first
+  # -isystem is the headers' folder, its first -L the libraries'.
   set(musl_places /usr/lib/${musl_triple})
   set(musl_headers /usr/include/${musl_triple})
   if(NOT CMAKE_CROSSCOMPILING)
-    find_program(LIBRO_MUSL_GCC musl-gcc DOC "musl's compiler wrapper, whose specs say where musl is")
-    set(specs "")
+    find_program(LIBRO_MUSL_GCC musl-gcc DOC "musl's compiler wrapper, whose settings for GCC say where musl is")
+    set(gcc_settings "")
     if(EXISTS "${LIBRO_MUSL_GCC}")
-      file(STRINGS "${LIBRO_MUSL_GCC}" specs_line REGEX "-specs")
-      string(REGEX REPLACE ".*-specs \"?([^\" ]+).*" "\\1" specs_file "${specs_line}")
-      if(EXISTS "${specs_file}")
-        file(READ "${specs_file}" specs)
+      file(STRINGS "${LIBRO_MUSL_GCC}" settings_line REGEX "-specs")
+      string(REGEX REPLACE ".*-specs \"?([^\" ]+).*" "\\1" settings_file "${settings_line}")
+      if(EXISTS "${settings_file}")
+        file(READ "${settings_file}" gcc_settings)
       endif()
     endif()
-    if(specs MATCHES "-L *([^ \n]+)")
+    if(gcc_settings MATCHES "-L *([^ \n]+)")
       set(lib "${CMAKE_MATCH_1}")
-      if(specs MATCHES "-isystem *([^ \n]+)")
+      if(gcc_settings MATCHES "-isystem *([^ \n]+)")
         list(APPEND musl_places "${lib}")
         list(APPEND musl_headers "${CMAKE_MATCH_1}")
       endif()

@@ -17,9 +17,9 @@ no_gtest=-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
 musl_dirs=$(printf '%s;' /usr/lib/*-linux-musl* /usr/include/*-linux-musl*)
 # and the folders a musl-gcc on the PATH names, where musl is kept elsewhere
 if wrapper=$(command -v musl-gcc); then
-    specs=$(sed -n 's/.*-specs "\{0,1\}\([^" ]*\).*/\1/p' "$wrapper")
-    if [ -f "$specs" ]; then
-        musl_dirs+=$(grep -o -e '-L *[^ ]*' -e '-isystem *[^ ]*' "$specs" \
+    settings=$(sed -n 's/.*-specs "\{0,1\}\([^" ]*\).*/\1/p' "$wrapper")
+    if [ -f "$settings" ]; then
+        musl_dirs+=$(grep -o -e '-L *[^ ]*' -e '-isystem *[^ ]*' "$settings" \
                      | sed 's/^-L *//; s/^-isystem *//' | { grep '^/' || true; } | tr '\n' ';')
     fi
 fi
@@ -46,12 +46,12 @@ mkdir -p "$scratch"
 path=$PATH
 if [[ $case == musl_elsewhere ]]; then
     # musl under a prefix of its own, as Fedora's and Arch's packages keep
-    # it, with the wrapper and specs file musl's own build writes.
+    # it, with the wrapper and the settings file for GCC that musl's own build writes.
     musl=$scratch/musl
     mkdir -p "$musl/bin" "$musl/lib" "$musl/include"
     cp -r "/usr/lib/$(uname -m)-linux-musl/." "$musl/lib/"
     cp -r "/usr/include/$(uname -m)-linux-musl/." "$musl/include/"
-    cat > "$musl/lib/musl-gcc.specs" << SPECS
+    cat > "$musl/lib/musl-gcc.specs" << SETTINGS
 %rename cpp_options old_cpp_options
 
 *cpp_options:
@@ -62,7 +62,7 @@ if [[ $case == musl_elsewhere ]]; then
 
 *link_libgcc:
 -L$musl/lib -L .%s
-SPECS
+SETTINGS
     # shellcheck disable=SC2016 # the wrapper's own variables, expanded when it runs
     printf '#!/bin/sh\nexec "${REALGCC:-gcc}" "$@" -specs "%s"\n' "$musl/lib/musl-gcc.specs" \
         > "$musl/bin/musl-gcc"
