@@ -105,12 +105,12 @@ function shows(page, later) {
     );
 }
 
-// Waits until the worker that fills `cache` is installed, waiting or in
-// charge.
+// Waits until the worker that fills `cache` is installed: it waits, as the
+// page is one of the release before.
 function workerReady(page, cache) {
     return page.waitForFunction(async (name) => {
         const registration = await navigator.serviceWorker.getRegistration();
-        return registration?.installing === null && (await caches.has(name));
+        return Boolean(registration?.waiting) && (await caches.has(name));
     }, {}, cache);
 }
 
@@ -188,6 +188,28 @@ function testDeliveryOver(name, scheme) {
             return server;
         }
 
+        // Waits until the worker that waited is in charge of the page at
+        // `scope`, as it is once no page of the release before is open: the
+        // browser hears of a page closed a little after it is gone. Watched
+        // from a page of the site outside that folder, which no worker of
+        // the page's controls, so that the watching opens no page of the
+        // release before.
+        async function inCharge(t, site, server, scope) {
+            writeFileSync(join(site, 'watch.html'), '<!doctype html><title>watch</title>\n');
+            const watcher = await browser.newPage();
+            t.after(() => watcher.close().catch(() => {}));
+            await watcher.goto(`${server.url}watch.html`);
+            await watcher.waitForFunction(
+                async (address) => {
+                    const registration = await navigator.serviceWorker.getRegistration(address);
+                    return registration?.waiting === null && registration.active !== null;
+                },
+                { polling: 100 },
+                scope,
+            );
+            await watcher.close();
+        }
+
         test('offline after one visit, at its folder and as index.html?from=home', { timeout }, async (t) => {
             const server = await served(t, folder);
             const page = await visit(t, server.url);
@@ -204,29 +226,32 @@ function testDeliveryOver(name, scheme) {
 
         // The next version, and a fix under this one: either reaches a
         // visitor who has the page already, at the visit after its worker
-        // is ready. Of the caches, the page's own of the releases before
-        // go (the names before the scope was in them included), another
-        // app's stays.
+        // is ready and the page that found it closed. Of the caches, the
+        // page's own of the releases before go (the names before the scope
+        // was in them included), another app's stays.
         const releases = [['a new release', nextRelease], ['a fix under the same version', fix]];
         for (const [title, later] of releases) {
             test(`${title} served, shown at the next visit, others' caches kept`, { timeout }, async (t) => {
                 const site = scratch(t);
-                publish(site, undefined);
+                const files = join(site, 'libro');
+                publish(files, undefined);
                 const server = await served(t, site, { headers: hostCaching });
-                const first = await visit(t, server.url);
+                const url = `${server.url}libro/`;
+                const first = await visit(t, url);
                 await workerActive(first);
                 await first.evaluate(async (names) => {
                     for (const name of names) await caches.open(name);
                 }, [...unscopedCaches, 'another-app']);
                 await first.close();
 
-                publish(site, later);
-                const cache = cacheIn(site, server.url);
-                assert.notEqual(cache, cacheIn(folder, server.url), 'the new files fill the same cache');
-                const second = await visit(t, server.url);
+                publish(files, later);
+                const cache = cacheIn(files, url);
+                assert.notEqual(cache, cacheIn(folder, url), 'the new files fill the same cache');
+                const second = await visit(t, url);
                 await workerReady(second, cache);
                 await second.close();
-                const third = await visit(t, server.url);
+                await inCharge(t, site, server, url);
+                const third = await visit(t, url);
                 assert.ok(await shows(third, later), `the visit after shows no ${later.mark}`);
                 assert.deepEqual(await sortedCaches(third), ['another-app', cache].sort());
             });
@@ -254,6 +279,7 @@ function testDeliveryOver(name, scheme) {
             const finder = await visit(t, preview.url);
             await workerReady(finder, cache);
             await finder.close();
+            await inCharge(t, site, server, preview.url);
             const updated = await visit(t, preview.url);
             assert.ok(await shows(updated, nextRelease), 'the preview shows no new release');
             const releaseCache = cacheIn(release.files, release.url);
