@@ -2,9 +2,10 @@
 //   the size of libro.wasm, and of the page's, after Asyncify;
 //   the first prompt on screen and the field open, cold (a fresh profile each
 //   load), beside a floor page whose HTML holds only that prompt and a field;
-//   when the page's script takes what is typed (holding it for the program),
-//   and when the program runs; and the first prompt offline (the page kept
-//   by its service worker, the server stopped), in each browser;
+//   when the page's own script runs (Enter is taken from the first paint,
+//   by the script in the page), and when the program runs; and the first
+//   prompt offline (the page kept by its service worker, the server
+//   stopped), in each browser;
 //   the time of an entry (Enter until the next prompt is shown) after 0,
 //   1,000 and 10,000 earlier lines, in each browser;
 //   one record run natively and under node's WASI.
@@ -46,16 +47,16 @@ const prompt = firstOutput[1];
 
 // Notes, from before the page's own script runs: the frame after the first
 // prompt is in the document, and after the field is open (what is seen);
-// the moment the end button opens, as the page's script takes what is
-// typed; the frame after "Start again" opens, as the program runs. The
-// floor page has the first two alone. Text, not innerText, so that
+// the moment the end button opens, as the page's own script has run; the
+// frame after "Start again" opens, as the program runs. The floor page has
+// the first two alone. Text, not innerText, so that
 // watching lays nothing out.
 function watch(text) {
     const open = (id) => document.getElementById(id)?.disabled === false;
     const marks = {
         prompt: { holds: () => document.body?.textContent.includes(text), seen: true },
         field: { holds: () => open('line'), seen: true },
-        keys: { holds: () => open('end'), seen: false },
+        script: { holds: () => open('end'), seen: false },
         running: { holds: () => open('again'), seen: true },
     };
     window.marks = {};
@@ -210,7 +211,7 @@ try {
         console.log(`${name}, cold: the first prompt ${beside('prompt')}`);
         console.log(`${name}, cold: the field open ${beside('field')}`);
         console.log(
-            `${name}, cold: keys taken at ${spread(cold.keys)}, the program running at ` +
+            `${name}, cold: the page's own script running at ${spread(cold.script)}, the program running at ` +
                 `${spread(cold.running)}; offline, the first prompt ${spread(offline)}`,
         );
         const after = (await entryTimes(name)).map((time, i) => `${earlier[i]}: ${ms(time)}`);
