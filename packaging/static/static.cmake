@@ -10,26 +10,22 @@ processor_name(${CMAKE_SYSTEM_PROCESSOR} musl musl_triple)
 if(musl_triple)
   # Found, not assumed, so that CMake's switches (CMAKE_IGNORE_PATH) apply:
   # in Debian's multiarch folders, or where musl's own compiler wrapper,
-  # musl-gcc, says its headers and libraries are, in the settings file it
-  # hands GCC (Fedora and Arch keep them elsewhere). That file's first
-  # -isystem is the headers' folder, its first -L the libraries'.
+  # musl-gcc, puts them (Fedora and Arch keep them elsewhere). The commands
+  # it would run for a C file, printed and not run (-###), give the headers'
+  # folder as their first -isystem and the libraries' as their first -L.
   set(musl_places /usr/lib/${musl_triple})
   set(musl_headers /usr/include/${musl_triple})
   if(NOT CMAKE_CROSSCOMPILING)
-    find_program(LIBRO_MUSL_GCC musl-gcc DOC "musl's compiler wrapper, whose settings for GCC say where musl is")
-    set(gcc_settings "")
-    if(EXISTS "${LIBRO_MUSL_GCC}")
-      file(STRINGS "${LIBRO_MUSL_GCC}" settings_line REGEX "-specs")
-      string(REGEX REPLACE ".*-specs \"?([^\" ]+).*" "\\1" settings_file "${settings_line}")
-      if(EXISTS "${settings_file}")
-        file(READ "${settings_file}" gcc_settings)
-      endif()
-    endif()
-    if(gcc_settings MATCHES "-L *([^ \n]+)")
-      set(lib "${CMAKE_MATCH_1}")
-      if(gcc_settings MATCHES "-isystem *([^ \n]+)")
-        list(APPEND musl_places "${lib}")
-        list(APPEND musl_headers "${CMAKE_MATCH_1}")
+    find_program(LIBRO_MUSL_GCC musl-gcc DOC "musl's compiler wrapper, which says where musl is")
+    if(LIBRO_MUSL_GCC)
+      execute_process(COMMAND ${LIBRO_MUSL_GCC} "-###" -x c /dev/null -o /dev/null
+                      OUTPUT_VARIABLE wrapper_commands ERROR_VARIABLE wrapper_commands)
+      if(wrapper_commands MATCHES " -L *([^ \n]+)")
+        set(lib "${CMAKE_MATCH_1}")
+        if(wrapper_commands MATCHES " -isystem +([^ \n]+)")
+          list(APPEND musl_places "${lib}")
+          list(APPEND musl_headers "${CMAKE_MATCH_1}")
+        endif()
       endif()
     endif()
   endif()

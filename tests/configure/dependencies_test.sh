@@ -15,13 +15,13 @@ fail() { echo "dependencies_test: $case: $*" >&2; exit 1; }
 
 no_gtest=-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
 musl_dirs=$(printf '%s;' /usr/lib/*-linux-musl* /usr/include/*-linux-musl*)
-# and the folders a musl-gcc on the PATH names, where musl is kept elsewhere
-if wrapper=$(command -v musl-gcc); then
-    settings=$(sed -n 's/.*-specs "\{0,1\}\([^" ]*\).*/\1/p' "$wrapper")
-    if [ -f "$settings" ]; then
-        musl_dirs+=$(grep -o -e '-L *[^ ]*' -e '-isystem *[^ ]*' "$settings" \
-                     | sed 's/^-L *//; s/^-isystem *//' | { grep '^/' || true; } | tr '\n' ';')
-    fi
+# and the folders a musl-gcc on the PATH hands GCC, where musl is kept
+# elsewhere: the first -L and -isystem of the commands it would run
+if command -v musl-gcc > /dev/null; then
+    commands=$(musl-gcc -### -x c /dev/null -o /dev/null 2>&1 || true)
+    for option in -L -isystem; do
+        musl_dirs+=$(grep -o -e " $option *[^ ]*" <<< "$commands" | head -n 1 | sed "s/^ $option *//")\;
+    done
 fi
 no_musl=-DCMAKE_IGNORE_PATH=${musl_dirs%;}
 left_out='Left out, with musl, for the static program, not found'
@@ -46,25 +46,13 @@ mkdir -p "$scratch"
 path=$PATH
 if [[ $case == musl_elsewhere ]]; then
     # musl under a prefix of its own, as Fedora's and Arch's packages keep
-    # it, with the wrapper and the settings file for GCC that musl's own build writes.
+    # it, with a wrapper that hands GCC its folders, as musl's own does.
     musl=$scratch/musl
     mkdir -p "$musl/bin" "$musl/lib" "$musl/include"
     cp -r "/usr/lib/$(uname -m)-linux-musl/." "$musl/lib/"
     cp -r "/usr/include/$(uname -m)-linux-musl/." "$musl/include/"
-    cat > "$musl/lib/musl-gcc.specs" << SETTINGS
-%rename cpp_options old_cpp_options
-
-*cpp_options:
--nostdinc -isystem $musl/include -isystem include%s %(old_cpp_options)
-
-*cc1:
-%(cc1_cpu) -nostdinc -isystem $musl/include -isystem include%s
-
-*link_libgcc:
--L$musl/lib -L .%s
-SETTINGS
     # shellcheck disable=SC2016 # the wrapper's own variables, expanded when it runs
-    printf '#!/bin/sh\nexec "${REALGCC:-gcc}" "$@" -specs "%s"\n' "$musl/lib/musl-gcc.specs" \
+    printf '#!/bin/sh\nexec "${REALGCC:-gcc}" "$@" -nostdinc -isystem "%s" -L"%s"\n' "$musl/include" "$musl/lib" \
         > "$musl/bin/musl-gcc"
     chmod +x "$musl/bin/musl-gcc"
     path=$musl/bin:$PATH
