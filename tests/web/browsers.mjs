@@ -32,3 +32,10 @@ export const timeout = 180_000;
 export function launch(name, options = {}) {
     return puppeteer.launch({ headless: true, ...browsers[name], ...options });
 }
+
+// A new page, closed when the test ends, however it ends.
+export async function pageForTest(t, browser) {
+    const page = await browser.newPage();
+    t.after(() => page.close().catch(() => {}));
+    return page;
+}

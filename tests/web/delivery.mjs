@@ -16,9 +16,9 @@ import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { runInNewContext } from 'node:vm';
 
-import { launch, timeout } from './browsers.mjs';
+import { launch, pageForTest, timeout } from './browsers.mjs';
 import { perform, record, running, transcriptOf } from './page.mjs';
-import { serve } from './serve.mjs';
+import { servedForTest } from './serve.mjs';
 
 const root = fileURLToPath(new URL('../..', import.meta.url));
 const pages = join(root, 'build-wasi', 'web');
@@ -170,11 +170,9 @@ function testDeliveryOver(name, scheme) {
             await browser?.close();
         });
 
-        // A page that is closed when the test ends, however it ends.
+        // The page at `url`, its program running.
         async function visit(t, url) {
-            const page = await browser.newPage();
-            t.after(() => page.close().catch(() => {}));
-            page.setDefaultTimeout(30_000);
+            const page = await pageForTest(t, browser);
             await page.goto(url);
             await running(page);
             return page;
@@ -182,11 +180,7 @@ function testDeliveryOver(name, scheme) {
 
         // Each test serves at an address of its own (a port), so that no
         // worker or cache of another test is there.
-        async function served(t, site, options = {}) {
-            const server = await serve(site, { ...options, tls });
-            t.after(() => server.close());
-            return server;
-        }
+        const served = (t, site, options = {}) => servedForTest(t, site, { ...options, tls });
 
         // Waits until the worker that waited is in charge of the page at
         // `scope`, as it is once no page of the release before is open: the
@@ -196,8 +190,7 @@ function testDeliveryOver(name, scheme) {
         // release before.
         async function inCharge(t, site, server, scope) {
             writeFileSync(join(site, 'watch.html'), '<!doctype html><title>watch</title>\n');
-            const watcher = await browser.newPage();
-            t.after(() => watcher.close().catch(() => {}));
+            const watcher = await pageForTest(t, browser);
             await watcher.goto(`${server.url}watch.html`);
             await watcher.waitForFunction(
                 async (address) => {
@@ -336,9 +329,7 @@ function testDeliveryOver(name, scheme) {
                 async () => (await navigator.serviceWorker.getRegistration())?.installing !== null,
                 { polling: 50 },
             );
-            const page = await browser.newPage();
-            t.after(() => page.close().catch(() => {}));
-            page.setDefaultTimeout(30_000);
+            const page = await pageForTest(t, browser);
             // Whether the new worker still installed when the page
             // registered its own.
             await page.evaluateOnNewDocument(() => {

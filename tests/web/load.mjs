@@ -12,10 +12,10 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
-import { launch, timeout } from './browsers.mjs';
+import { launch, pageForTest, timeout } from './browsers.mjs';
 import { typeRecord, workerActive } from './delivery.mjs';
 import { running } from './page.mjs';
-import { serve } from './serve.mjs';
+import { servedForTest } from './serve.mjs';
 
 const root = fileURLToPath(new URL('../..', import.meta.url));
 const pages = join(root, 'build-wasi', 'web');
@@ -64,23 +64,15 @@ export function testLoad(name) {
         });
 
         async function open(t, url) {
-            const page = await browser.newPage();
-            t.after(() => page.close().catch(() => {}));
-            page.setDefaultTimeout(30_000);
+            const page = await pageForTest(t, browser);
             await page.evaluateOnNewDocument(watch);
             await page.goto(url);
             return page;
         }
 
-        async function served(t, site, options) {
-            const server = await serve(site, options);
-            t.after(() => server.close());
-            return server;
-        }
-
         for (const { served: how, types, compiledBy } of compilePaths) {
             test(`libro.wasm ${how}: ${compiledBy}, a record, its worker`, { timeout }, async (t) => {
-                const server = await served(t, folder, { types });
+                const server = await servedForTest(t, folder, { types });
                 const page = await open(t, server.url);
                 await running(page);
                 await typeRecord(page);
@@ -94,7 +86,7 @@ export function testLoad(name) {
             const site = mkdtempSync(join(tmpdir(), 'libro-page-'));
             t.after(() => rmSync(site, { recursive: true, force: true }));
             cpSync(folder, site, { recursive: true, filter: (file) => !file.endsWith('libro.wasm') });
-            const server = await served(t, site);
+            const server = await servedForTest(t, site);
             const page = await open(t, server.url);
             await page.waitForFunction(() =>
                 /did not load/.test(document.getElementById('status').textContent),
@@ -126,8 +118,8 @@ export function testLoad(name) {
         });
 
         test('the policy refuses a script, a style and a fetch from elsewhere', { timeout }, async (t) => {
-            const server = await served(t, folder);
-            const elsewhere = await served(t, folder);
+            const server = await servedForTest(t, folder);
+            const elsewhere = await servedForTest(t, folder);
             const page = await open(t, server.url);
             await running(page);
             const refused = await page.evaluate(async (other) => {

@@ -11,8 +11,8 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { launch, timeout } from './browsers.mjs';
-import { serve } from './serve.mjs';
+import { launch, pageForTest, timeout } from './browsers.mjs';
+import { serve, servedForTest } from './serve.mjs';
 
 const root = fileURLToPath(new URL('../..', import.meta.url));
 const pages = join(root, 'build-wasi', 'web');
@@ -388,10 +388,8 @@ export function testPage(name) {
         // Before the page's script runs, a line entered is held by the page
         // itself, and read in its place.
         test('a line entered before the page script runs, read in its place', { timeout }, async (t) => {
-            const lateScript = await serve(folder, { delay: { 'libro.js': 1500 } });
-            t.after(() => lateScript.close());
-            const page = await browser.newPage();
-            t.after(() => page.close());
+            const lateScript = await servedForTest(t, folder, { delay: { 'libro.js': 1500 } });
+            const page = await pageForTest(t, browser);
             // Loaded once the script has run, so not waited for.
             const loaded = page.goto(lateScript.url);
             await page.waitForSelector('#line');

@@ -59,6 +59,13 @@ export async function serve(folder, { headers = {}, types: ownTypes = {}, delay 
     };
 }
 
+// Serves a folder for one test, until it ends.
+export async function servedForTest(t, folder, options) {
+    const server = await serve(folder, options);
+    t.after(() => server.close());
+    return server;
+}
+
 // Run as a program, it serves the folder given over HTTP until stopped, and
 // prints its address; each --delay PATH=MS answers PATH that much later:
 //   node tests/web/serve.mjs [--delay libro.wasm=1500] build-wasi/web/libro-<version>-web
